@@ -1,0 +1,206 @@
+#include "velacore/Threads.h"
+
+#include "velacore/Diagnostics.h"
+#include "velacore/Exception.h"
+#include "velacore/Immortal.h"
+
+#include <asio/post.hpp>
+#include <asio/strand.hpp>
+#include <asio/thread_pool.hpp>
+
+#include <condition_variable>
+#include <thread>
+
+namespace velacore::threads {
+namespace {
+
+constexpr unsigned kIOThreads = 4;
+constexpr unsigned kSerialThreads = 2;
+
+struct Activity
+{
+    std::mutex mMutex;
+    std::condition_variable mBecameIdle;
+    std::size_t mTasks = 0;
+};
+
+/// A task that counts as activity until it has run and let go of all it holds, or has been dropped.
+class CountedTask
+{
+public:
+    explicit CountedTask(Task inTask) : mCounted(&Immortal<Activity>()), mTask(std::move(inTask))
+    {
+        const std::lock_guard lock(mCounted->mMutex);
+        ++mCounted->mTasks;
+    }
+
+    void operator()() const
+    {
+        try
+        {
+            mTask();
+        }
+        catch (const std::exception& exception)
+        {
+            logging::LogException(exception, "velacore::threads::AsyncExecutor");
+        }
+    }
+
+private:
+    struct Uncount
+    {
+        void operator()(Activity* ioActivity) const
+        {
+            const std::lock_guard lock(ioActivity->mMutex);
+            if (--ioActivity->mTasks == 0)
+                ioActivity->mBecameIdle.notify_all();
+        }
+    };
+
+    std::unique_ptr<Activity, Uncount> mCounted; // Before the task, so that it goes after it.
+    Task mTask;
+};
+
+class Pool final : public AsyncExecutor
+{
+public:
+    explicit Pool(unsigned inThreads) : mThreads(inThreads), mExecutor(mThreads.get_executor()) {}
+
+    void Post(Task inTask) override { asio::post(mExecutor, CountedTask(std::move(inTask))); }
+    bool IsCurrent() const override { return mExecutor.running_in_this_thread(); }
+
+    auto MakeStrand() const { return asio::make_strand(mExecutor); }
+
+    void StopAndJoin()
+    {
+        mThreads.stop();
+        mThreads.join();
+    }
+
+private:
+    asio::thread_pool mThreads;
+    asio::thread_pool::executor_type mExecutor;
+};
+
+class Strand final : public SerialExecutor
+{
+public:
+    explicit Strand(std::shared_ptr<Pool> inPool) : mPool(std::move(inPool)), mStrand(mPool->MakeStrand()) {}
+
+    void Post(Task inTask) override
+    {
+        asio::post(mStrand, CountedTask([gate = mGate, task = std::move(inTask)] {
+                       const std::lock_guard running(gate->mRunning);
+                       if (!gate->mClosed)
+                           task();
+                   }));
+    }
+
+    bool IsCurrent() const override { return mStrand.running_in_this_thread(); }
+
+    void Shutdown() override
+    {
+        mGate->mClosed = true;
+        const std::lock_guard waitForRunningTask(mGate->mRunning);
+    }
+
+private:
+    struct Gate
+    {
+        std::atomic<bool> mClosed{false};
+        std::mutex mRunning;
+    };
+
+    std::shared_ptr<Pool> mPool;
+    asio::strand<asio::thread_pool::executor_type> mStrand;
+    std::shared_ptr<Gate> mGate = std::make_shared<Gate>();
+};
+
+unsigned CountCores()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+/// At exit their running tasks are waited for, before the libraries that these use go; the pools themselves stay.
+struct SharedPools
+{
+    std::shared_ptr<Pool> mCPU = std::make_shared<Pool>(CountCores());
+    std::shared_ptr<Pool> mIO = std::make_shared<Pool>(kIOThreads);
+    std::shared_ptr<Pool> mSerial = std::make_shared<Pool>(kSerialThreads);
+
+    SharedPools()
+    {
+        std::atexit([] {
+            const SharedPools& pools = Immortal<SharedPools>();
+            for (const auto& pool : {pools.mCPU, pools.mSerial, pools.mIO})
+                pool->StopAndJoin();
+        });
+    }
+};
+
+struct MainThread
+{
+    std::mutex mMutex;
+    std::function<void(Task)> mDispatcher;
+};
+
+} // namespace
+
+AsyncExecutorPtr GetCPUBoundExecutor()
+{
+    return Immortal<SharedPools>().mCPU;
+}
+
+AsyncExecutorPtr GetIOBoundExecutor()
+{
+    return Immortal<SharedPools>().mIO;
+}
+
+AsyncExecutorPtr CreateCPUBoundExecutor()
+{
+    return std::make_shared<Pool>(CountCores());
+}
+
+SerialExecutorPtr CreateSubExecutor(const AsyncExecutorPtr& inPool)
+{
+    auto pool = std::dynamic_pointer_cast<Pool>(inPool);
+    VELA_THROW_IF(!pool, "A sub-executor needs a pool");
+    return std::make_shared<Strand>(std::move(pool));
+}
+
+SerialExecutorPtr CreateSerialExecutor()
+{
+    return CreateSubExecutor(Immortal<SharedPools>().mSerial);
+}
+
+void WaitUntilIdle()
+{
+    Activity& activity = Immortal<Activity>();
+    std::unique_lock lock(activity.mMutex);
+    activity.mBecameIdle.wait(lock, [&] { return activity.mTasks == 0; });
+}
+
+void CallFromMainThread(Task inTask)
+{
+    MainThread& mainThread = Immortal<MainThread>();
+    const std::lock_guard lock(mainThread.mMutex);
+    if (mainThread.mDispatcher)
+        mainThread.mDispatcher(std::move(inTask));
+}
+
+void SetMainThreadDispatcher(std::function<void(Task)> inDispatcher)
+{
+    MainThread& mainThread = Immortal<MainThread>();
+    const std::lock_guard lock(mainThread.mMutex);
+    mainThread.mDispatcher = std::move(inDispatcher);
+}
+
+std::unique_lock<std::recursive_timed_mutex> RecursiveMutex::Lock(std::chrono::milliseconds inTimeout)
+{
+    // On the system clock, because ThreadSanitizer does not see a lock that is timed on the steady one.
+    std::unique_lock lock(mMutex, std::chrono::system_clock::now() + inTimeout);
+    VELA_THROW_IF(!lock, "Timed out waiting for a lock");
+    return lock;
+}
+
+} // namespace velacore::threads

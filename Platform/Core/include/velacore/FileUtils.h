@@ -1,0 +1,39 @@
+#pragma once
+
+#include "velacore/Strings.h"
+
+namespace velacore {
+
+inline constexpr char16_t kPathSeparator = u'/';
+
+namespace utility::FileUtils {
+
+bool FileOrDirExists(UTF16View inPath);
+bool DirectoryExists(UTF16View inPath);
+/// Makes the folder and its parents; true when it is there afterwards.
+bool EnsureDirectoryExists(UTF16View inPath);
+
+/// What follows the last separator.
+UTF16String GetPathFileName(UTF16View inPath);
+/// The file name from its last dot on, in UTF-8; empty when it has none.
+std::string GetPathExtension(UTF16View inPath);
+/// An empty path stays empty.
+UTF16String AddTrailingSlash(UTF16View inPath);
+UTF16String StripTrailingSlash(UTF16View inPath);
+
+/// The path itself when nothing is there, else the first free one of "path_1", "path_2" and so on.
+UTF16String UniqueFileName(UTF16View inPath);
+/// True for a name that is not empty and has no control character and none of \ / : * ? " < > |
+bool IsValidFileName(UTF16View inName);
+
+} // namespace utility::FileUtils
+
+namespace filesupport::commondirs {
+
+/// The folder of the platform's libraries.
+UTF16String ApplicationModules();
+/// $XDG_DATA_HOME/kestrel, by default ~/.local/share/kestrel; made when it is missing.
+UTF16String VELASharedDocumentsDir();
+
+} // namespace filesupport::commondirs
+} // namespace velacore

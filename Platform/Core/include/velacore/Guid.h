@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace velacore::utility {
+
+struct Guid
+{
+    std::array<std::uint64_t, 2> mWords{};
+
+    bool operator==(const Guid&) const = default;
+    std::string AsString() const;
+};
+
+/// Collects the input of one 128-bit Murmur3 hash.
+struct Murmur3MixerState
+{
+    std::string mInput;
+};
+
+void UpdateHashState(Murmur3MixerState& ioState, const void* inBytes, std::size_t inSize);
+Guid GetHashResult(const Murmur3MixerState& inState);
+
+} // namespace velacore::utility
+
+template <>
+struct std::hash<velacore::utility::Guid>
+{
+    std::size_t operator()(const velacore::utility::Guid& inGuid) const noexcept { return inGuid.mWords[0]; }
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace velacore::threads {
+
+using Task = std::function<void()>;
+
+/// Runs tasks on worker threads. An exception that leaves a task is logged.
+class AsyncExecutor
+{
+public:
+    virtual ~AsyncExecutor() = default;
+
+    /// Queues the task; never runs it inside the call.
+    virtual void Post(Task inTask) = 0;
+    /// True inside one of this executor's tasks.
+    virtual bool IsCurrent() const = 0;
+};
+using AsyncExecutorPtr = std::shared_ptr<AsyncExecutor>;
+
+/// Runs its tasks one at a time, in order.
+class SerialExecutor : public AsyncExecutor
+{
+public:
+    /// Drops the tasks that have not started and waits for a running one. Not to be called from a task.
+    virtual void Shutdown() = 0;
+};
+using SerialExecutorPtr = std::shared_ptr<SerialExecutor>;
+
+/// The process's shared pools; the CPU-bound one has a thread for each core.
+AsyncExecutorPtr GetCPUBoundExecutor();
+AsyncExecutorPtr GetIOBoundExecutor();
+
+/// A pool of the caller's own, for tasks that wait on the shared ones. Its last owner joins it, so is not its task.
+AsyncExecutorPtr CreateCPUBoundExecutor();
+
+/// A serial executor on the threads of a pool, which it keeps alive.
+SerialExecutorPtr CreateSubExecutor(const AsyncExecutorPtr& inPool);
+/// A serial executor on shared threads. Its last owner may be one of its own tasks.
+SerialExecutorPtr CreateSerialExecutor();
+
+/// Waits until no executor has a task left, queued or running. For a host that is about to close down.
+void WaitUntilIdle();
+
+/// Queues the task for the thread that runs the user interface. Without a user interface the task is dropped.
+void CallFromMainThread(Task inTask);
+/// How the user-interface library takes those tasks; called on any thread.
+void SetMainThreadDispatcher(std::function<void(Task)> inDispatcher);
+
+class RecursiveMutex
+{
+public:
+    /// Throws a vela_exception when the time runs out.
+    [[nodiscard]] std::unique_lock<std::recursive_timed_mutex> Lock(std::chrono::milliseconds inTimeout);
+
+private:
+    std::recursive_timed_mutex mMutex;
+};
+
+} // namespace velacore::threads
