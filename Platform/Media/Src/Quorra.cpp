@@ -1,0 +1,108 @@
+#include "Media/Quorra.h"
+
+#include "velacore/FaultInjection.h"
+#include "velacore/Immortal.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <list>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr std::size_t kIdleByteLimit = std::size_t{1} << 30;
+constexpr std::size_t kIdleBlockLimit = 32;
+constexpr std::size_t kAlignment = 64;
+constexpr std::size_t kHugePage = 2 << 20;
+
+struct Block
+{
+    std::unique_ptr<void, void (*)(void*)> mMemory{nullptr, std::free};
+    std::size_t mSize = 0;
+};
+
+Block NewBlock(std::size_t inSize)
+{
+    const bool isLarge = inSize >= kHugePage;
+    void* memory = nullptr;
+    if (posix_memalign(&memory, isLarge ? kHugePage : kAlignment, inSize) != 0)
+        return {};
+    if (isLarge)
+        madvise(memory, inSize, MADV_HUGEPAGE);
+    return {{memory, std::free}, inSize};
+}
+
+/// Blocks move between its lists by splicing, so that freeing one cannot fail.
+class Pool
+{
+public:
+    void* Allocate(std::size_t inSize)
+    {
+        std::unique_lock lock(mMutex);
+        if (const auto idle = std::ranges::find(mIdle, inSize, &Block::mSize); idle != mIdle.end())
+        {
+            mIdleBytes -= inSize;
+            mInUse.splice(mInUse.begin(), mIdle, idle);
+            return idle->mMemory.get();
+        }
+
+        lock.unlock();
+        Block block = NewBlock(inSize);
+        if (!block.mMemory)
+            return nullptr;
+        lock.lock();
+        return mInUse.emplace_front(std::move(block)).mMemory.get();
+    }
+
+    void Free(void* inMemory)
+    {
+        std::list<Block> surplus; // Goes back to the system after the lock.
+        const std::lock_guard lock(mMutex);
+
+        const auto block = std::ranges::find(mInUse, inMemory, [](const Block& in) { return in.mMemory.get(); });
+        if (block == mInUse.end())
+            return;
+        mIdleBytes += block->mSize;
+        mIdle.splice(mIdle.begin(), mInUse, block);
+
+        while (mIdleBytes > kIdleByteLimit || mIdle.size() > kIdleBlockLimit)
+        {
+            mIdleBytes -= mIdle.back().mSize;
+            surplus.splice(surplus.end(), mIdle, std::prev(mIdle.end()));
+        }
+    }
+
+    std::size_t CountInUse()
+    {
+        const std::lock_guard lock(mMutex);
+        return mInUse.size();
+    }
+
+private:
+    std::mutex mMutex;
+    std::list<Block> mInUse;
+    std::list<Block> mIdle; ///< The most recently freed first.
+    std::size_t mIdleBytes = 0;
+};
+
+} // namespace
+
+void* QR_AllocateTransientMemoryBlock(std::size_t inSize)
+{
+    if (inSize == 0 || velacore::debug::ShouldFail("media.memory"))
+        return nullptr;
+    return velacore::Immortal<Pool>().Allocate(inSize);
+}
+
+void QR_FreeTransientMemoryBlock(void* inBlock)
+{
+    velacore::Immortal<Pool>().Free(inBlock);
+}
+
+std::size_t QR_CountBlocksInUse()
+{
+    return velacore::Immortal<Pool>().CountInUse();
+}
