@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Binning.h"
+#include "Grade.h"
+
+namespace R3DSDK {
+
+/// Turns sensor data into balanced light. It holds the memory for that, and serves one thread.
+class Demosaicer
+{
+public:
+    /// Fills `outLight` with rows of the picture whose sides are the sensor's over the divisor. False when the clip
+    /// cannot be read.
+    bool Run(const Exposure& inExposure, int inDivisor, Rows inRows, Balance inBalance, Planes& outLight);
+
+private:
+    bool Reduce(const Exposure& inExposure, int inDivisor, Rows inRows, Balance inBalance, Planes& outLight);
+    bool ReadMosaic(const Exposure& inExposure, Rows inRows, Balance inBalance);
+    void FindDifferences(int inWidth, int inRow);
+    void Interpolate(int inRow, Balance inBalance, Planes& outLight);
+
+    Binner mBinner;
+    std::vector<SensorSample> mSamples;
+    Plane mMosaic;
+    Plane mDifferences; ///< Red or blue less green at the red and blue samples; 0 at the green ones.
+};
+
+} // namespace R3DSDK

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Grade.h"
+#include "Planes.h"
+
+namespace R3DSDK {
+
+/// Softens, sharpens and denoises: splits a picture into a blur and the rest, and scales the rest's brightness and
+/// colour apart. It holds the memory for that, and serves one thread.
+class DetailFilter
+{
+public:
+    /// The rows that are needed above and below the one that is filtered.
+    static constexpr int kReach = Plane::kMirroredColumns;
+
+    /// One row of a picture of that height. It lasts until the next call.
+    PixelRow Run(Planes& inLight, int inRow, int inHeight, Detail inDetail);
+
+private:
+    Planes mRows;
+};
+
+} // namespace R3DSDK

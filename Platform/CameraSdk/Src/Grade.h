@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Fields.h"
+#include "Lattice.h"
+#include "ToneTable.h"
+
+#include <memory>
+#include <optional>
+
+namespace R3DSDK {
+
+/// From sensor codes to balanced light.
+struct Balance
+{
+    /// Full samples would give highlights a cast, so every channel ends where the first one does. What the others
+    /// still hold comes back, as grey, by the recovery.
+    Pixels LimitHighlights(const Pixels& inLight) const
+    {
+        const Floats excess = Max(inLight.GetHighest() - mClipLevel, Floats{});
+        return Clamp(inLight, mClipLevel) + Grey(excess * mRecovery);
+    }
+
+    Color mLightPerCode;
+    float mClipLevel;
+    float mRecovery;
+};
+
+/// How much of the picture's fine structure is kept; 1 is all, more sharpens.
+struct Detail
+{
+    bool IsNeutral() const { return mLumaGain == 1 && mChromaGain == 1; }
+
+    float mLumaGain;
+    float mChromaGain;
+};
+
+/// Settings baked into what is done to each pixel, in this order.
+struct Grade
+{
+    Balance mBalance;
+    Detail mDetail;
+    Matrix mToOutput;
+    ToneTable mTones;
+    std::optional<Matrix> mCdlSaturation;
+    const Lattice* mLut = nullptr;
+};
+
+/// The settings may hold any bytes. The latest few grades are kept. Null when the CDL could not be applied.
+std::shared_ptr<const Grade> GetGrade(const Settings& inSettings);
+
+} // namespace R3DSDK

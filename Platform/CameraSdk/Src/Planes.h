@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Bands.h"
+#include "Lanes.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace R3DSDK {
+
+/// An index that is at most `inSize` - 1 outside, mirrored back in. It stays even or odd, and so keeps its filter.
+inline int Reflect(int inIndex, int inSize)
+{
+    return inSize - 1 - std::abs(inSize - 1 - std::abs(inIndex));
+}
+
+/// Memory that is used again and again: it grows, and is neither given back nor cleared.
+template <class T>
+T* Reserve(std::vector<T>& ioMemory, std::size_t inCount)
+{
+    if (ioMemory.size() < inCount)
+        ioMemory.resize(inCount);
+    return ioMemory.data();
+}
+
+/// Some rows of one channel. Each has margins, so that whole vectors and their neighbours can be read at its ends.
+class Plane
+{
+public:
+    static constexpr int kMirroredColumns = 2;
+
+    void Shape(int inWidth, Rows inRows)
+    {
+        mWidth = inWidth;
+        mRows = inRows;
+        mStride = (inWidth / kLanes + 3) * kLanes;
+        Reserve(mValues, mStride * inRows.GetCount());
+    }
+
+    float* operator[](int inRow) { return mValues.data() + (inRow - mRows.mFirst) * mStride + kLanes; }
+
+    void MirrorMargins(int inRow)
+    {
+        float* row = (*this)[inRow];
+        for (int column = 1; column <= kMirroredColumns; ++column)
+        {
+            row[-column] = row[column];
+            row[mWidth - 1 + column] = row[mWidth - 1 - column];
+        }
+    }
+
+private:
+    std::vector<float> mValues;
+    int mWidth = 0;
+    Rows mRows;
+    std::ptrdiff_t mStride = 0;
+};
+
+/// One row of a picture.
+struct PixelRow
+{
+    Pixels Get(int inColumn) const { return {Load(mRed + inColumn), Load(mGreen + inColumn), Load(mBlue + inColumn)}; }
+
+    void Set(int inColumn, const Pixels& inPixels) const
+    {
+        Store(mRed + inColumn, inPixels.mRed);
+        Store(mGreen + inColumn, inPixels.mGreen);
+        Store(mBlue + inColumn, inPixels.mBlue);
+    }
+
+    float* mRed;
+    float* mGreen;
+    float* mBlue;
+};
+
+/// Some rows of a picture.
+class Planes
+{
+public:
+    void Shape(int inWidth, Rows inRows)
+    {
+        mWidth = inWidth;
+        for (Plane& plane : mPlanes)
+            plane.Shape(inWidth, inRows);
+    }
+
+    int GetWidth() const { return mWidth; }
+    PixelRow operator[](int inRow) { return {mPlanes[kRed][inRow], mPlanes[kGreen][inRow], mPlanes[kBlue][inRow]}; }
+
+    void MirrorMargins(int inRow)
+    {
+        for (Plane& plane : mPlanes)
+            plane.MirrorMargins(inRow);
+    }
+
+private:
+    std::array<Plane, kChannels> mPlanes;
+    int mWidth = 0;
+};
+
+} // namespace R3DSDK

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Grade.h"
+#include "Planes.h"
+#include "R3DSDK/Clip.h"
+
+namespace R3DSDK {
+
+/// 0 for an unknown type.
+std::size_t GetBytesPerPixel(SdkPixelType inType);
+
+/// Grades a row of balanced light, using it up, and writes exactly `inWidth` pixels at any alignment.
+void RenderRow(PixelRow ioRow, int inWidth, const Grade& inGrade, SdkPixelType inType, std::byte* outPixels);
+
+} // namespace R3DSDK

@@ -1,0 +1,203 @@
+#include "SdkFixture.h"
+
+#include "Support/Probes.h"
+
+#include <endian.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace R3DSDK {
+namespace {
+
+using Testing::ReadFile;
+using Testing::WriteFile;
+
+class ClipTest : public SdkFixture
+{
+protected:
+    /// Interleaved, at a full scale of 1.
+    std::vector<double> ReadAudio(bool inFloat, std::uint64_t inStart, std::uint64_t inCount)
+    {
+        const auto read = inFloat ? &Clip::ReadAudioFloat : &Clip::ReadAudioInt;
+        EXPECT_EQ((mClip.*read)(inStart, &inCount, mWords.data(), sizeof mWords), kStatusOK);
+        std::vector<double> values(inCount * std::popcount<std::uint32_t>(mClip.GetMetadataInt("channel_mask")));
+        for (std::size_t index = 0; index < values.size(); ++index)
+        {
+            const std::uint32_t word = be32toh(mWords.at(index));
+            values[index] = inFloat ? std::bit_cast<float>(word) : static_cast<std::int32_t>(word) * 0x1p-31;
+        }
+        return values;
+    }
+
+    static double Tone(int inChannel, int inSample)
+    {
+        return 0.5 * std::sin(2 * std::numbers::pi * 440 * (inChannel + 1) * inSample / 48000);
+    }
+
+    alignas(512) std::array<std::uint32_t, 384> mWords{};
+};
+
+TEST_F(ClipTest, AClipIsWhatItsRecipeSaysEveryTime)
+{
+    const ClipRecipe recipe{641, 361, 3, 50,
+                            2,   2,   2, {{"camera_id", "Ö"}, {"clip_id", ""}, {"pixel_aspect_ratio", "1.5"}}};
+    Open(recipe);
+    EXPECT_EQ(std::tuple(mClip.GetWidth(), mClip.GetHeight(), mClip.GetFrameCount()), std::tuple(641u, 361u, 3u));
+    EXPECT_EQ(mClip.GetFrameRate(), 25);
+    EXPECT_EQ(mClip.GetVideoTrackCount(), 2u);
+    EXPECT_EQ(mClip.GetMetadataInt("hdr_mode"), 2);
+    EXPECT_EQ(mClip.GetMetadataString("camera_id"), "Ö");
+    EXPECT_EQ(mClip.GetMetadataInt("camera_id"), 0);
+    EXPECT_EQ(mClip.GetMetadataFloat("pixel_aspect_ratio"), 1.5f);
+    EXPECT_FALSE(mClip.HasMetadata("clip_id"));
+
+    MakeClip(mFolder / "again.r3d", recipe);
+    EXPECT_TRUE(ReadFile(mFolder / "again.r3d") == ReadFile(mPath));
+    MakeClip(mFolder / "other.NEV", recipe);
+    EXPECT_EQ(Clip((mFolder / "other.NEV").c_str()).GetMetadataString("redcode"), "N-RAW");
+}
+
+TEST_F(ClipTest, ABadRecipeOrAFailedWriteLeavesNoFile)
+{
+    for (const ClipRecipe& recipe : std::vector<ClipRecipe>{{.mWidth = 63},
+                                                            {.mHeight = 4321},
+                                                            {.mFrames = 0},
+                                                            {.mRateNumerator = 0},
+                                                            {.mTracks = 3},
+                                                            {.mAudioChannels = 33}})
+        EXPECT_THROW(MakeClip(mPath, recipe), std::runtime_error);
+
+    Testing::FaultSites faults;
+    faults.Fail("file.write", 3);
+    EXPECT_THROW(MakeClip(mPath, {.mWidth = 64, .mHeight = 64}), std::runtime_error);
+    EXPECT_TRUE(Testing::ListFolder(mFolder.Path()).empty());
+}
+
+TEST_F(ClipTest, OnlyAWholeClipLoadsAndOnlyWhileTheSdkIsInitialized)
+{
+    OpenSmall({}, 1);
+    const std::string whole = ReadFile(mPath);
+    const auto withOnes = [&](std::size_t inPosition) { return std::string(whole).replace(inPosition, 4, 4, '\xFF'); };
+    std::vector<std::string> broken = {"", whole.substr(0, 20), whole.substr(0, whole.size() - 1)};
+    for (std::size_t position = 0; position <= 48; position += 4) // Each field, and the first item's length.
+        broken.push_back(withOnes(position));
+
+    for (const std::string& bytes : broken)
+    {
+        EXPECT_EQ(mClip.Load(WriteFile(mFolder / "bad.r3d", bytes).c_str()), kStatusNotAClip) << &bytes - broken.data();
+        EXPECT_EQ(mClip.GetWidth(), 0u);
+    }
+    EXPECT_EQ(mClip.GetEdgeTimecode(0), "");
+    EXPECT_EQ(mClip.WriteRmdSettings({}), kStatusNotLoaded);
+    EXPECT_EQ(mClip.Load((mFolder / "none.r3d").c_str()), kStatusFileNotFound);
+
+    SdkFinalize();
+    EXPECT_EQ(mClip.Load(mPath.c_str()), kStatusNotInitialized);
+}
+
+TEST_F(ClipTest, TimecodesCountFramesOrPairsOfThem)
+{
+    const struct
+    {
+        const char *mRate, *mStart;
+        std::uint64_t mFrame;
+        const char* mExpected;
+    } cases[] = {{"24000", "01:00:59:23", 1, "01:01:00:00"},  {"30030", "01:00:00:00", 29, "01:00:00:29"},
+                 {"60000", "01:00:00:00", 24, "01:00:00.12"}, {"60000", "01:00:00:24", 1, "01:00:00:12"},
+                 {"24000", "23:59:59:23", 2, "00:00:00:01"},  {"0", "nonsense", 3, "00:00:03:00"}};
+    for (const auto& test : cases)
+    {
+        OpenSmall({{"framerate_numerator", test.mRate}, {"start_absolute_timecode", test.mStart}});
+        EXPECT_EQ(mClip.GetAbsoluteTimecode(test.mFrame), test.mExpected);
+    }
+    OpenSmall({{"framerate_denominator", "0"}});
+    EXPECT_EQ(mClip.GetFrameRate(), 0);
+    EXPECT_EQ(mClip.GetEdgeTimecode(0), "01:00:00:00");
+}
+
+TEST_F(ClipTest, AudioIsAToneForEachChannelInEitherKind)
+{
+    for (const char* format : {"0", "1"})
+    {
+        Open(
+            {.mWidth = 64, .mHeight = 64, .mFrames = 25, .mAudioChannels = 3, .mMetadata = {{"audio_format", format}}});
+        for (const bool asFloat : {false, true})
+        {
+            const std::vector<double> values = ReadAudio(asFloat, 47990, 1000);
+            ASSERT_EQ(values.size(), mWords.size()) << "cut to the buffer";
+            for (int index = 0; index < std::ssize(values); ++index)
+                ASSERT_NEAR(values[index], Tone(index % 3, 47990 + index / 3), 1e-6);
+        }
+    }
+    EXPECT_EQ(ReadAudio(false, 50050 - 2, 10).size(), 2u * 3);
+    EXPECT_TRUE(ReadAudio(false, UINT64_MAX, 10).empty());
+
+    std::uint64_t count = 1;
+    EXPECT_EQ(mClip.ReadAudioInt(0, &count, &mWords[1], 64), kStatusInvalidArgument);
+}
+
+TEST_F(ClipTest, AudioFollowsTheChannelMaskWhateverIsStored)
+{
+    OpenSmall({{"channel_mask", "4294967295"}}, 1);
+    const std::vector<double> values = ReadAudio(false, 7, 100);
+    ASSERT_EQ(values.size(), mWords.size());
+    EXPECT_NEAR(values[32], Tone(0, 8), 1e-6);
+    EXPECT_EQ(values[33], 0);
+
+    for (const auto& [mask, channels] : {std::pair("0", 2u), std::pair("3", 0u)})
+    {
+        OpenSmall({{"channel_mask", mask}}, channels);
+        std::uint64_t info = 1;
+        mClip.GetAudioInfo(info);
+        EXPECT_EQ(info, 0u);
+        EXPECT_TRUE(ReadAudio(false, 0, 10).empty());
+    }
+}
+
+TEST_F(ClipTest, AClipThatIsCutOrDeletedFailsItsRequests)
+{
+    for (const bool deleted : {false, true})
+    {
+        OpenSmall({}, 1);
+        if (deleted)
+            std::filesystem::remove(mPath);
+        else
+            std::filesystem::resize_file(mPath, 4000);
+
+        std::uint64_t count = 1;
+        Settings settings;
+        const SdkDecodeJob job{.mMode = SdkDecodeMode::EighthGood, .mBuffer = mWords.data(), .mBufferSize = 8 * 8 * 4};
+        EXPECT_EQ(mClip.DecodeVideoFrame(0, job), kStatusReadFailed);
+        EXPECT_EQ(mClip.ReadAudioInt(0, &count, mWords.data(), sizeof mWords), kStatusReadFailed);
+        EXPECT_EQ(mClip.GetWhiteBalanceAtPoint(settings, 0, 0.5f, 0.5f), kStatusReadFailed);
+    }
+}
+
+TEST(LimitProcessingSettings, MendsValuesAndLeavesCodesAndTheLutAlone)
+{
+    Settings settings{.mColorVersion = 9,
+                      .mKelvin = NAN,
+                      .mTint = -INFINITY,
+                      .mISO = UINT64_MAX,
+                      .mGammaCurve = 6,
+                      .mColorSpace = -7,
+                      .mDEB = 200,
+                      .mLutHandle = 5,
+                      .mLutEnabled = 1,
+                      .mHighlightRollOff = -1};
+    settings.mRedCurve[2] = NAN;
+    settings.mRedCurve[9] = 3;
+    LimitProcessingSettings(settings);
+    EXPECT_EQ(BytesOf(settings), BytesOf({.mTint = -100,
+                                          .mISO = 25600,
+                                          .mGammaCurve = 6,
+                                          .mColorSpace = -7,
+                                          .mDEB = 1,
+                                          .mLutHandle = 5,
+                                          .mLutEnabled = 1,
+                                          .mHighlightRollOff = 0}));
+}
+
+} // namespace
+} // namespace R3DSDK

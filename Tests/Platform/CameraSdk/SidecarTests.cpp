@@ -1,0 +1,204 @@
+#include "SdkFixture.h"
+
+#include "Support/Probes.h"
+
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <thread>
+
+namespace R3DSDK {
+namespace {
+
+using Testing::ConstantLut;
+using testing::HasSubstr;
+using testing::Not;
+using Testing::ReadFile;
+using Testing::SidecarNaming;
+using Testing::WriteFile;
+
+class SidecarTest : public SdkFixture
+{
+protected:
+    void SetUp() override { OpenSmall({{"iso", "1600"}}); }
+
+    RmdHdrChoice ReadHdr() { return mClip.GetRmdHdrProcessingSettings(mHdr, mTrack); }
+
+    SdkHdrProcessingSettings mHdr;
+    std::uint64_t mTrack = 0;
+};
+
+TEST_F(SidecarTest, EverySettingComesBackBitForBit)
+{
+    // Every word of the settings gets a value of its own, one that takes many digits as a float.
+    auto words = std::bit_cast<std::array<std::uint32_t, 100>>(Settings());
+    for (std::uint32_t index = offsetof(Settings, mColorVersion) / 4; index < offsetof(Settings, mReserved4) / 4;
+         ++index)
+        words[index] = 0x3E123457 + index * 0x10101;
+    auto saved = std::bit_cast<Settings>(words);
+    std::memset(saved.mReserved1, 0, sizeof saved.mReserved1);
+    std::memset(saved.mReserved2, 0, sizeof saved.mReserved2);
+    std::memset(saved.mReserved3, 0, sizeof saved.mReserved3);
+    saved.mLutHandle = saved.mLutEnabled = 0;
+
+    ASSERT_EQ(mClip.WriteRmdSettings(saved), kStatusOK);
+    EXPECT_EQ(BytesOf(Defaults()), BytesOf(saved));
+
+    Settings asShot;
+    mClip.GetAsShotSettings(asShot);
+    EXPECT_EQ(BytesOf(asShot), BytesOf({.mISO = 1600}));
+    std::filesystem::remove(mSidecar);
+    EXPECT_EQ(BytesOf(Defaults()), BytesOf(asShot));
+}
+
+TEST_F(SidecarTest, TheHdrChoiceComesBack)
+{
+    EXPECT_EQ(ReadHdr(), kRmdHdrNotSet);
+    for (const SdkHdrBlendKind kind : {SdkHdrBlendKind::MagicMotion, SdkHdrBlendKind::Simple})
+    {
+        ASSERT_EQ(mClip.WriteRmdHdrSettings(true, {.mBlendKind = kind, .mBias = -0.3f}, 0), kStatusOK);
+        EXPECT_EQ(ReadHdr(), kRmdHdrBlend);
+        EXPECT_EQ(std::pair(mHdr.mBlendKind, mHdr.mBias), std::pair(kind, -0.3f));
+    }
+    ASSERT_EQ(mClip.WriteRmdHdrSettings(false, {}, 1), kStatusOK);
+    EXPECT_EQ(mClip.WriteRmdHdrSettings(false, {}, -1), kStatusInvalidArgument);
+    EXPECT_EQ(ReadHdr(), kRmdHdrSingleTrack);
+    EXPECT_EQ(mTrack, 1u);
+}
+
+TEST_F(SidecarTest, SavingKeepsWhatIsNotOursAndSettles)
+{
+    const std::string foreign = R"(<module name="Other"><creative3dlut lut_path="theirs.cube"/></module>)";
+    WriteFile(mSidecar, "<any take=\"é\"><!--note--><looks2><looklist><look><lookmodules>" + foreign +
+                            "</lookmodules></look></looklist></looks2></any>");
+    MakeLut("theirs.cube");
+    EXPECT_EQ(Defaults().mLutHandle, 0u);
+
+    const auto save = [&] {
+        EXPECT_EQ(mClip.WriteRmdSettings({.mLutHandle = MakeLut("ours.cube")}), kStatusOK);
+        EXPECT_EQ(mClip.WriteRmdSettings({.mKelvin = 3000}), kStatusOK);
+        return ReadFile(mSidecar);
+    };
+    const std::string first = save();
+    EXPECT_THAT(first, AllOf(HasSubstr(foreign), HasSubstr("<any take=\"é\"><!--note-->")));
+    EXPECT_EQ(save(), first);
+    EXPECT_EQ(Defaults().mKelvin, 3000);
+}
+
+TEST_F(SidecarTest, ABrokenOrHostileSidecarSaysNothingAndIsNotOverwritten)
+{
+    MakeLut("a.cube");
+    std::string bomb = "<!DOCTYPE rmd [<!ENTITY e0 'x'>";
+    for (int level = 1; level < 40; ++level)
+        bomb += "<!ENTITY e" + std::to_string(level) + " '&e" + std::to_string(level - 1) + ";&e" +
+                std::to_string(level - 1) + ";'>";
+    std::string deep;
+    for (const char* tag : {"<a>", "</a>"})
+    {
+        for (int level = 0; level < 20000; ++level)
+            deep += tag;
+    }
+    const std::string inner = SidecarNaming("a.cube").substr(std::strlen("<rmd>"));
+    const std::string outside = WriteFile(mFolder / "part.xml", inner.substr(0, inner.rfind('<')));
+
+    for (const std::string& text :
+         {"<rmd>" + inner + "<", bomb + "]><rmd>&e39;" + inner, bomb + "]><rmd a='&e39;'>" + inner,
+          "<rmd>" + deep + inner, "<!DOCTYPE rmd [<!ENTITY e SYSTEM '" + outside + "'>]><rmd>&e;</rmd>"})
+    {
+        WriteFile(mSidecar, text);
+        EXPECT_EQ(BytesOf(Defaults()), BytesOf({.mISO = 1600})) << text.substr(0, 80);
+        EXPECT_NE(mClip.WriteRmdSettings({}), kStatusOK);
+        EXPECT_TRUE(ReadFile(mSidecar) == text);
+    }
+}
+
+TEST_F(SidecarTest, AFailedSaveKeepsTheOldFile)
+{
+    ASSERT_EQ(mClip.WriteRmdSettings({.mKelvin = 3000}), kStatusOK);
+    EXPECT_EQ(mClip.WriteRmdSettings({.mLutHandle = MakeLut("not in XML \x01.cube")}), kStatusWriteFailed);
+    Testing::FaultSites faults;
+    faults.Fail("file.write");
+    EXPECT_EQ(mClip.WriteRmdSettings({}), kStatusWriteFailed);
+    EXPECT_EQ(Defaults().mKelvin, 3000);
+}
+
+TEST_F(SidecarTest, SavesAtTheSameTimeLoseNothing)
+{
+    Testing::FaultSites faults;
+    faults.Hold("file.write");
+    std::jthread first([&] { mClip.WriteRmdSettings({.mKelvin = 3000}); });
+    EXPECT_TRUE(faults.WaitForCalls("file.write", 1));
+    std::jthread second([&] { Clip(mPath.c_str()).WriteRmdHdrSettings(true, {}, 0); });
+    EXPECT_TRUE(faults.WaitForCalls("sdk.load", 1));
+    faults.Release("file.write");
+    first.join();
+    second.join();
+    EXPECT_EQ(Defaults().mKelvin, 3000);
+    EXPECT_EQ(ReadHdr(), kRmdHdrBlend);
+}
+
+TEST_F(SidecarTest, TheLutFollowsTheSidecarAndItsFile)
+{
+    WriteFile(mSidecar, SidecarNaming("$HOME.CUBE"));
+    EXPECT_EQ(BytesOf(Defaults()), BytesOf({.mISO = 1600}));
+
+    WriteFile(mFolder / "$HOME.CUBE", ConstantLut(1, 0, 0));
+    const Settings red = Defaults();
+    EXPECT_STREQ(GetLutName(red.mLutHandle), "$HOME.CUBE");
+    EXPECT_EQ(red.mLutEnabled, 1);
+    EXPECT_EQ(Defaults().mLutHandle, red.mLutHandle);
+
+    WriteFile(mFolder / "$HOME.CUBE", ConstantLut(0, 1, 0));
+    EXPECT_THAT(Defaults().mLutHandle, Not(testing::AnyOf(0u, red.mLutHandle)));
+
+    WriteFile(mSidecar, SidecarNaming("sub/b.cube"));
+    MakeLut("sub/b.cube");
+    EXPECT_STREQ(GetLutName(Defaults().mLutHandle), (mFolder / "sub/b.cube").c_str());
+}
+
+TEST_F(SidecarTest, OnlyACubeFileIsALut)
+{
+    ASSERT_EQ(mkfifo((mFolder / "pipe.cube").c_str(), S_IRWXU), 0);
+    EXPECT_EQ(mClip.LoadLut((mFolder / "pipe.cube").c_str()), 0u);
+    EXPECT_EQ(MakeLut("look.txt"), 0u);
+    for (const char* text : {"", "nonsense\n", "LUT_3D_SIZE 2\n0 0 0\n", "LUT_3D_SIZE -1\n", "LUT_3D_SIZE 99999\n"})
+        EXPECT_EQ(MakeLut("broken.cube", text), 0u) << text;
+    EXPECT_EQ(GetLutName(MakeLut("look.cube") + 1), nullptr);
+}
+
+TEST_F(SidecarTest, ALutIsSavedByThePlainestPathThatNamesIt)
+{
+    const Testing::TemporaryFolder elsewhere;
+    const std::pair<std::string, std::string> cases[] = {
+        {"sub/b.cube", "sub/b.cube"}, {"b.cube", "b.cube"}, {elsewhere / "b.cube", elsewhere / "b.cube"}};
+    WriteFile(mSidecar, SidecarNaming("sub/b.cube"));
+    for (const auto& [file, text] : cases)
+    {
+        ASSERT_EQ(mClip.WriteRmdSettings({.mLutHandle = MakeLut(file), .mLutEnabled = 1}), kStatusOK);
+        EXPECT_THAT(ReadFile(mSidecar), HasSubstr("lut_path=\"" + text + '"'));
+        EXPECT_EQ(Defaults().mLutEnabled, 1);
+    }
+    mClip.WriteRmdSettings({.mLutHandle = Defaults().mLutHandle, .mLutEnabled = 0});
+    EXPECT_NE(Defaults().mLutHandle, 0u);
+    EXPECT_EQ(Defaults().mLutEnabled, 0);
+}
+
+TEST_F(SidecarTest, TheCamerasLutHoldsUntilSettingsAreSavedWithoutIt)
+{
+    MakeLut("camera.cube");
+    OpenSmall({{"lut_file", "camera.cube"}});
+    mClip.WriteRmdHdrSettings(true, {}, 0);
+    EXPECT_STREQ(GetLutName(Defaults().mLutHandle), "camera.cube");
+
+    mClip.WriteRmdSettings({.mLutHandle = 12345, .mLutEnabled = 1});
+    EXPECT_THAT(ReadFile(mSidecar), Not(HasSubstr("creative3dlut")));
+    EXPECT_EQ(BytesOf(Defaults()), BytesOf({}));
+
+    Settings asShot;
+    mClip.GetAsShotSettings(asShot);
+    EXPECT_STREQ(GetLutName(asShot.mLutHandle), "camera.cube");
+}
+
+} // namespace
+} // namespace R3DSDK

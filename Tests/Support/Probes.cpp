@@ -1,0 +1,137 @@
+#include "Support/Probes.h"
+
+#include "velacore/FaultInjection.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Testing {
+
+using namespace velacore::debug;
+
+namespace {
+
+constexpr std::chrono::seconds kHang{60};
+constexpr int kNever = std::numeric_limits<int>::max();
+
+} // namespace
+
+DiagnosticLog::DiagnosticLog(int inTraceLevel)
+{
+    SetDiagnosticSink([this](const Diagnostic& inDiagnostic) {
+        const std::lock_guard lock(mMutex);
+        mLines.push_back(inDiagnostic.mOrigin + ": " + inDiagnostic.mText);
+        if (inDiagnostic.mKind != Diagnostic::Kind::Trace)
+            mProblems.push_back(mLines.back());
+        mChanged.notify_all();
+    });
+    SetTraceLevel(inTraceLevel);
+}
+
+DiagnosticLog::~DiagnosticLog()
+{
+    SetTraceLevel(0);
+    SetDiagnosticSink({});
+}
+
+int DiagnosticLog::Count(std::string_view inText) const
+{
+    const std::lock_guard lock(mMutex);
+    return CountLocked(inText);
+}
+
+bool DiagnosticLog::WaitFor(std::string_view inText, int inCount) const
+{
+    std::unique_lock lock(mMutex);
+    return mChanged.wait_for(lock, kHang, [&] { return CountLocked(inText) >= inCount; });
+}
+
+std::vector<std::string> DiagnosticLog::Problems() const
+{
+    const std::lock_guard lock(mMutex);
+    return mProblems;
+}
+
+int DiagnosticLog::CountLocked(std::string_view inText) const
+{
+    const auto matches = [&](const std::string& inLine) { return inLine.find(inText) != std::string::npos; };
+    return static_cast<int>(std::ranges::count_if(mLines, matches));
+}
+
+struct FaultSites::State
+{
+    struct Plan
+    {
+        int mFailAfter = kNever;
+        std::exception_ptr mException;
+        bool mHold = false;
+    };
+
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::map<std::string, int> mCalls;
+    std::map<std::string, Plan> mPlans;
+
+    bool Enter(const std::string& inSite)
+    {
+        std::unique_lock lock(mMutex);
+        const int call = ++mCalls[inSite];
+        mChanged.notify_all();
+        mChanged.wait(lock, [&] { return !mPlans[inSite].mHold; });
+        if (mPlans[inSite].mException)
+            std::rethrow_exception(mPlans[inSite].mException);
+        return call > mPlans[inSite].mFailAfter;
+    }
+
+    void Change(const std::function<void()>& inChange)
+    {
+        const std::lock_guard lock(mMutex);
+        inChange();
+        mChanged.notify_all();
+    }
+};
+
+FaultSites::FaultSites() : mState(std::make_shared<State>())
+{
+    SetFaultHook([state = mState](std::string_view inSite) { return state->Enter(std::string(inSite)); });
+}
+
+FaultSites::~FaultSites()
+{
+    SetFaultHook({});
+    mState->Change([&] { mState->mPlans.clear(); });
+}
+
+void FaultSites::Fail(const std::string& inSite, int inPassFirst)
+{
+    mState->Change([&] { mState->mPlans[inSite].mFailAfter = mState->mCalls[inSite] + inPassFirst; });
+}
+
+void FaultSites::Throw(const std::string& inSite, std::exception_ptr inException)
+{
+    mState->Change([&] { mState->mPlans[inSite].mException = std::move(inException); });
+}
+
+void FaultSites::Hold(const std::string& inSite)
+{
+    mState->Change([&] { mState->mPlans[inSite].mHold = true; });
+}
+
+void FaultSites::Release(const std::string& inSite)
+{
+    mState->Change([&] { mState->mPlans.erase(inSite); });
+}
+
+int FaultSites::Calls(const std::string& inSite) const
+{
+    const std::lock_guard lock(mState->mMutex);
+    return mState->mCalls[inSite];
+}
+
+bool FaultSites::WaitForCalls(const std::string& inSite, int inCount) const
+{
+    std::unique_lock lock(mState->mMutex);
+    return mState->mChanged.wait_for(lock, kHang, [&] { return mState->mCalls[inSite] >= inCount; });
+}
+
+} // namespace Testing

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Testing {
+
+/// A fresh folder that goes with the object. Its name has a space and a letter outside ASCII, so that every test
+/// is also one of such paths.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    ~TemporaryFolder();
+
+    const std::filesystem::path& Path() const { return mPath; }
+    std::string operator/(std::string_view inName) const { return mPath / inName; }
+
+private:
+    std::filesystem::path mPath;
+};
+
+/// Empty when the file is missing.
+std::string ReadFile(const std::string& inPath);
+/// Makes the folders that lead to the file. Answers the path.
+std::string WriteFile(const std::string& inPath, std::string_view inBytes);
+/// The names in a folder, sorted, hidden ones included.
+std::vector<std::string> ListFolder(const std::filesystem::path& inFolder);
+
+/// The text of a .cube file that turns every colour into this one.
+std::string ConstantLut(float inRed, float inGreen, float inBlue);
+/// The text of a sidecar that names a LUT and nothing else.
+std::string SidecarNaming(std::string_view inLutPath);
+
+} // namespace Testing
