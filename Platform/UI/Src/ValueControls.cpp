@@ -1,0 +1,77 @@
+#include "NodeInternals.h"
+#include "NumberEditWidget.h"
+#include "SliderWidget.h"
+
+namespace velaui::controls {
+
+using detail::NumberEditWidget;
+using detail::SliderWidget;
+using detail::WidgetOf;
+
+UI_Slider::UI_Slider() : UI_InteractiveControlView(detail::MakeWidget<SliderWidget>())
+{
+    WidgetOf<SliderWidget>(*this).mOnUserChange = detail::Reaction(GetWidget(), [this] { NotifyChanged(); });
+}
+
+double UI_Slider::GetValue() const
+{
+    return WidgetOf<SliderWidget>(*this).GetValue();
+}
+
+void UI_Slider::SetValue(double inValue)
+{
+    WidgetOf<SliderWidget>(*this).SetValue(inValue);
+}
+
+ValueRange UI_Slider::GetValueRange() const
+{
+    return WidgetOf<SliderWidget>(*this).GetRange();
+}
+
+void UI_Slider::SetValueRange(double inMin, double inMax)
+{
+    WidgetOf<SliderWidget>(*this).SetRange(inMin, inMax);
+}
+
+void UI_Slider::SetLineSize(double inSize)
+{
+    WidgetOf<SliderWidget>(*this).mLineSize = inSize;
+}
+
+void UI_Slider::SetSnapToIntegralValues(bool inSnap)
+{
+    WidgetOf<SliderWidget>(*this).mIntegral = inSnap;
+}
+
+void UI_Slider::SetDrawTrackUseFullWidth(bool inFullWidth)
+{
+    WidgetOf<SliderWidget>(*this).mFullWidthTrack = inFullWidth;
+    UI_Invalidate();
+}
+
+UI_HotTextNumber::UI_HotTextNumber() : UI_InteractiveControlView(detail::MakeWidget<NumberEditWidget>())
+{
+    WidgetOf<NumberEditWidget>(*this).mOnUserChange = detail::Reaction(GetWidget(), [this] { NotifyChanged(); });
+}
+
+double UI_HotTextNumber::GetValue() const
+{
+    return WidgetOf<NumberEditWidget>(*this).GetValue();
+}
+
+void UI_HotTextNumber::SetValue(double inValue)
+{
+    WidgetOf<NumberEditWidget>(*this).SetValue(inValue);
+}
+
+void UI_HotTextNumber::SetMinValue(double inMin)
+{
+    WidgetOf<NumberEditWidget>(*this).mLimits.mMin = inMin;
+}
+
+void UI_HotTextNumber::SetMaxValue(double inMax)
+{
+    WidgetOf<NumberEditWidget>(*this).mLimits.mMax = inMax;
+}
+
+} // namespace velaui::controls
