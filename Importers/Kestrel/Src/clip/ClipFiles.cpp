@@ -1,0 +1,85 @@
+#include "ClipFiles.h"
+
+#include "Kiln/Paths.h"
+#include "XMLDomUtils.h"
+#include "velacore/FileUtils.h"
+
+#include <algorithm>
+
+namespace Kestrel {
+
+using namespace velacore;
+using utility::FileUtils::GetPathExtension;
+
+namespace {
+
+constexpr std::string_view kLutExtension = ".cube";
+constexpr std::string_view kSidecarExtension = ".rmd";
+constexpr std::size_t kClipExtensionLength = 4;
+
+bool IsSingleFileClip(const ClipPtr& inClip)
+{
+    return inClip && inClip->GetStatus() == R3DSDK::kStatusOK && (IsNRAWClip(inClip) || IsR3DNEClip(inClip));
+}
+
+} // namespace
+
+PathList ListClipFiles(const ClipPtr& inClip, const UTF16String& inPath)
+{
+    const UTF16String name = Kiln::PathUtils::GetFullFilePart(inPath);
+    if (IsSingleFileClip(inClip) || name.size() <= kClipExtensionLength)
+        return {inPath};
+
+    const UTF16String prefix = name.substr(0, name.size() - kClipExtensionLength);
+    PathList files = Kiln::Directory(Kiln::PathUtils::GetFullDirectoryPart(inPath)).GetContainedFilePaths();
+    std::erase_if(files, [&](const UTF16String& inFile) {
+        return !Kiln::PathUtils::GetFullFilePart(inFile).starts_with(prefix) ||
+               GetPathExtension(inFile) == kLutExtension;
+    });
+    return files;
+}
+
+UTF16String FindSidecarLutPath(const PathList& inFiles)
+{
+    const auto sidecar = std::find_if(inFiles.rbegin(), inFiles.rend(), [](const UTF16String& inFile) {
+        return GetPathExtension(inFile) == kSidecarExtension;
+    });
+    if (sidecar == inFiles.rend())
+        return {};
+
+    // The host collects whatever is listed, so a sidecar must not be able to name just any file.
+    UTF16String lutPath = ReadRmdCreativeLutPath(*sidecar);
+    if (!EqualsIgnoringASCIICase(UTF8ToUTF16(GetPathExtension(lutPath)), UTF8ToUTF16(kLutExtension)))
+        return {};
+    return lutPath.starts_with(kPathSeparator) ? lutPath : Kiln::PathUtils::GetFullDirectoryPart(*sidecar) + lutPath;
+}
+
+UTF16String ReadRmdCreativeLutPath(UTF16View inSidecarPath)
+{
+    using namespace XMLDomUtils;
+
+    xercesc::XercesDOMParser parser;
+    xercesc::DOMDocument* document = nullptr;
+    if (!ParseXMLDocument(parser, inSidecarPath, &document) || !document)
+        return {};
+
+    const xercesc::DOMElement* element = document->getDocumentElement();
+    for (const UTF16View name : {u"looks2", u"looklist", u"look", u"lookmodules", u"module"})
+        element = FindChildElement(element, name);
+
+    UTF16String moduleName;
+    UTF16String lutPath;
+    GetAttributeString(element, u"name", moduleName);
+    if (moduleName == u"R3DIPS")
+        GetAttributeString(FindChildElement(element, u"creative3dlut"), u"lut_path", lutPath);
+    return lutPath;
+}
+
+UTF16String JoinPath(UTF16View inFolder, UTF16View inName)
+{
+    if (!inFolder.empty() && inName.starts_with(kPathSeparator))
+        inName.remove_prefix(1);
+    return utility::FileUtils::AddTrailingSlash(inFolder).append(inName);
+}
+
+} // namespace Kestrel

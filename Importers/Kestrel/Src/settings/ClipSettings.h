@@ -1,0 +1,38 @@
+#pragma once
+
+// The settings that a clip brings with it: the camera's, and those of its sidecar as that is on disk now.
+
+#include "ImportOptions.h"
+#include "R3DSDK/Clip.h"
+
+namespace Kestrel {
+
+ImageSettings GetAsShotImageSettings(const R3DSDK::Clip& inClip);
+ImageSettings GetDefaultImageSettings(const R3DSDK::Clip& inClip);
+
+/// A complete record of the clip's default settings. The sidecar's HDR choice is not part of it.
+ImportOptions MakeDefaultImportOptions(const R3DSDK::Clip& inClip);
+
+/// How a loaded LUT is named in a record.
+struct LutName
+{
+    std::string_view mName; ///< The SDK's name; empty for no LUT.
+
+    static LutName Of(SdkLutHandle inHandle);
+
+    explicit operator bool() const { return !mName.empty(); }
+    /// A name without a folder is that of a LUT which the clip's sidecar carries.
+    bool IsSidecarLut() const;
+    std::string_view AsLutPath() const { return IsSidecarLut() ? KestrelClient::kSidecarLutPath : mName; }
+};
+
+/// The LUT that a path of a record stands for, loaded if need be; 0 when it stands for none.
+SdkLutHandle LoadLutForPath(const R3DSDK::Clip& inClip, std::string_view inLutPath);
+
+/// The LUT that a decode of the record applies; 0 for none.
+SdkLutHandle GetAppliedLut(const R3DSDK::Clip& inClip, const ImportOptions& inOptions);
+
+/// Whether developed frames are the SDK's picture upside down.
+bool IsDevelopedFlipped(const R3DSDK::Clip& inClip, const ImportOptions& inOptions);
+
+} // namespace Kestrel

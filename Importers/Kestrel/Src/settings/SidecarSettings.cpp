@@ -1,0 +1,85 @@
+#include "SidecarSettings.h"
+
+#include "ClipSettings.h"
+#include "SettingsConversion.h"
+#include "velacore/Timing.h"
+
+#include <optional>
+
+namespace Kestrel {
+
+using namespace KestrelClient;
+
+namespace {
+
+using velacore::debug::profiler::ProfileDataLog;
+using velacore::debug::profiler::ScopedProfiler;
+
+constexpr ProfileDataLog kUpdateProfile{"Kestrel::UpdateHDRSettingsFromRMD"};
+constexpr ProfileDataLog kSdkCallProfile{"Kestrel::UpdateHDRSettingsFromRMD - GetRmdHdrProcessingSettings()"};
+
+std::optional<ScopedProfiler> ProfileIfAsked(const ProfileDataLog& inLog)
+{
+    if (!velacore::debug::profiler::IsProfiling())
+        return std::nullopt;
+    return std::optional<ScopedProfiler>(std::in_place, inLog);
+}
+
+R3DSDK::Status WriteHDRChoice(const R3DSDK::Clip& inClip, const ImportOptions& inOptions)
+{
+    if (inOptions.BlendsHDRTracks())
+        return inClip.WriteRmdHdrSettings(true, MakeHdrBlendSettings(inOptions), 0);
+    return inClip.WriteRmdHdrSettings(false, {}, std::int64_t{inOptions.mHDRMode} - kHDRFirstTrack);
+}
+
+} // namespace
+
+void UpdateHDRSettingsFromRMD(const ClipPtr& inClip, ImportOptions& ioOptions)
+{
+    const auto profiler = ProfileIfAsked(kUpdateProfile);
+    if (!inClip)
+        return;
+
+    SdkHdrProcessingSettings blend;
+    std::uint64_t track = 0;
+    const R3DSDK::RmdHdrChoice choice = [&] {
+        const auto callProfiler = ProfileIfAsked(kSdkCallProfile);
+        return inClip->GetRmdHdrProcessingSettings(blend, track);
+    }();
+
+    ioOptions.mHDRMode = kHDRFirstTrack;
+    if (choice == R3DSDK::kRmdHdrSingleTrack)
+    {
+        const std::uint64_t lastTrack = std::max(inClip->GetVideoTrackCount(), 1u) - 1;
+        ioOptions.mHDRMode += static_cast<std::int32_t>(std::min(track, lastTrack));
+    }
+    else if (choice == R3DSDK::kRmdHdrBlend)
+    {
+        ioOptions.mHDRMode = blend.mBlendKind == SdkHdrBlendKind::MagicMotion ? kHDRMagicMotion : kHDRSimpleBlend;
+        ioOptions.mHDRBlend = blend.mBias;
+    }
+}
+
+SdkHdrProcessingSettings MakeHdrBlendSettings(const ImportOptions& inOptions)
+{
+    return {.mBlendKind =
+                inOptions.mHDRMode == kHDRMagicMotion ? SdkHdrBlendKind::MagicMotion : SdkHdrBlendKind::Simple,
+            .mBias = inOptions.mHDRBlend};
+}
+
+SidecarSaveResult SaveToSidecar(const R3DSDK::Clip& inClip, const ImportOptions& inOptions)
+{
+    SdkImageProcessingSettings settings = SDKSettingsFromImportOptions(inOptions.mImageSettings);
+    if (settings.mLutEnabled)
+    {
+        settings.mLutHandle = GetAppliedLut(inClip, inOptions);
+        if (settings.mLutHandle == 0)
+            return SidecarSaveResult::LutNotFound;
+    }
+
+    const bool written = inClip.WriteRmdSettings(settings) == R3DSDK::kStatusOK &&
+                         WriteHDRChoice(inClip, inOptions) == R3DSDK::kStatusOK;
+    return written ? SidecarSaveResult::Saved : SidecarSaveResult::WriteFailed;
+}
+
+} // namespace Kestrel
