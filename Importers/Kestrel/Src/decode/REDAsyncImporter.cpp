@@ -1,0 +1,125 @@
+#include "REDAsyncImporter.h"
+
+#include "PendingDecodes.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr std::string_view kTraceAsyncImporter = "REDAsyncImporter";
+constexpr std::size_t kHighPendingCount = 100;
+
+} // namespace
+
+REDAsyncImporter::REDAsyncImporter() : mPending(std::make_shared<PendingDecodes>()) {}
+
+REDAsyncImporter::~REDAsyncImporter()
+{
+    mPending->TakeAll();
+}
+
+bool REDAsyncImporter::Init(const KestrelClient::ZenoR3FileClient* inClipInfo,
+                            std::shared_ptr<REDDecodeCoordinator> inCoordinator)
+{
+    if (!inClipInfo || !inCoordinator)
+    {
+        VELA_TRACE(kTraceAsyncImporter, 1, "Init called with null parameters");
+        return false;
+    }
+    mClipIdentity = inClipInfo->mClipIdentity;
+    mFrameDuration = inClipInfo->mFrameDuration;
+    mCoordinator = std::move(inCoordinator);
+    return true;
+}
+
+std::optional<DecodeParams> REDAsyncImporter::BuildDecodeParams(const imSourceVideoRec& inRequest) const
+{
+    if (!mCoordinator || !inRequest.mFormats || inRequest.mFormatCount < 1)
+        return std::nullopt;
+    if (!inRequest.mOptions)
+        VELA_ASSERT(false, "The request has no import options");
+    return MakeDecodeParams(inRequest, inRequest.mFormats[0], mClipIdentity, mFrameDuration);
+}
+
+int REDAsyncImporter::OnInitiateAsyncIO(const imSourceVideoRec& inRequest)
+{
+    const std::optional<DecodeParams> params = BuildDecodeParams(inRequest);
+    if (!params)
+        return aiFailed;
+    const RequestIdentifier identifier = MakeRequestIdentifier(*params);
+    const std::uint64_t frameNumber = params->mFrameNumber;
+
+    PendingDecodes::Claim claim(*mPending, identifier);
+    if (!claim)
+    {
+        VELA_TRACE(kTraceAsyncImporter, 7, "Decode already pending for frame " << frameNumber);
+        return aiDone;
+    }
+
+    FrameFuture future = StartDecode(*params, identifier);
+    if (!future)
+    {
+        VELA_TRACE(kTraceAsyncImporter, 1, "Failed to create decode future for frame " << frameNumber);
+        return aiFailed;
+    }
+
+    // From here on the map is the only owner, so that a cancel on another thread takes effect before it returns.
+    const FrameFutureView view = future.GetView();
+    const std::size_t pendingCount = claim.Fulfil(std::move(future));
+    CleanWhenComplete(view, identifier, frameNumber);
+
+    VELA_TRACE(kTraceAsyncImporter, 6, "Initiated decode for frame " << frameNumber << ", pending: " << pendingCount);
+    if (pendingCount > kHighPendingCount)
+        VELA_TRACE(kTraceAsyncImporter, 1, "WARNING: High pending decode count: " << pendingCount);
+    return aiDone;
+}
+
+/// Dropping the future that this answers aborts its SDK job.
+FrameFuture REDAsyncImporter::StartDecode(const DecodeParams& inParams, const RequestIdentifier& inIdentifier) const
+{
+    FrameFuture future = mCoordinator->CreateDecodeFuture(inParams);
+    if (future)
+    {
+        future.SetUpOnFailureHandler([coordinator = mCoordinator, inIdentifier](velacore::Result inResult) {
+            if (inResult == velacore::kResultFutureCancelled)
+                coordinator->AbortRequest(inIdentifier);
+        });
+    }
+    return future;
+}
+
+void REDAsyncImporter::CleanWhenComplete(const FrameFutureView& inFuture, const RequestIdentifier& inIdentifier,
+                                         std::uint64_t inFrameNumber) const
+{
+    inFuture.Watch([weakPending = std::weak_ptr(mPending), inIdentifier, inFrameNumber](const FrameFutureView& inDone) {
+        const auto pending = weakPending.lock();
+        if (const auto remaining = pending ? pending->Erase(inIdentifier, inDone) : std::nullopt)
+            VELA_TRACE(kTraceAsyncImporter, 7, "Auto-cleaned frame " << inFrameNumber << ", remaining: " << *remaining);
+    });
+}
+
+int REDAsyncImporter::OnCancelAsyncIO(const imSourceVideoRec& inRequest)
+{
+    const std::optional<DecodeParams> params = BuildDecodeParams(inRequest);
+    if (!params)
+        return aiFailed;
+
+    const bool wasPending = static_cast<bool>(mPending->Take(MakeRequestIdentifier(*params)));
+    if (wasPending)
+        VELA_TRACE(kTraceAsyncImporter, 6, "Cancelled decode for frame " << params->mFrameNumber);
+    else
+        VELA_TRACE(kTraceAsyncImporter, 6,
+                   "Cancel requested for frame " << params->mFrameNumber << " (already completed or never started)");
+    return aiDone;
+}
+
+int REDAsyncImporter::OnFlush()
+{
+    if (!mCoordinator)
+        return aiFailed;
+
+    const std::size_t flushed = mPending->TakeAll().size();
+    VELA_TRACE(kTraceAsyncImporter, 6, "Flushed " << flushed << " pending decodes");
+    return aiDone;
+}
+
+} // namespace Kestrel

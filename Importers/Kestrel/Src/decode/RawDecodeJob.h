@@ -1,0 +1,77 @@
+#pragma once
+
+#include "DecodeParams.h"
+#include "R3DSDK/Decoders.h"
+#include "ThreadSafeClip.h"
+
+namespace Kestrel {
+
+class REDDecodeCoordinator;
+
+/// The names under which a raw road appears in messages and in the trace recorder.
+struct RawRoadNames
+{
+    std::string_view mDecoder;
+    std::string_view mPreflight;
+    std::string_view mTraceBlock;
+};
+
+/// One raw frame on its way through an SDK decoder, which writes straight into the host frame's memory.
+/// The SDK holds only a plain pointer: the coordinator's map owns the job until its completion has been processed.
+class RawDecodeJob : public R3DSDK::AsyncDecompressJob
+{
+public:
+    using FramePromise = velacore::async::Promise<HC::VideoFrameRef>;
+
+    virtual ~RawDecodeJob() = default;
+    virtual R3DSDK::DecodeStatus SubmitToDecoder() = 0;
+
+    const RawRoadNames& mNames;
+    const std::shared_ptr<REDDecodeCoordinator> mCoordinator;
+    const ClipPtr mClipRef;
+    const FramePromise mPromise;
+    const RequestIdentifier mIdentifier;
+    HC::VideoFrameRef mFrame;
+    std::uint64_t mTraceBlockId = 0;
+    bool mPreflightOK = false;
+
+    /// An equal request that came after this one was aborted, and waits for it to end. Under the map's mutex.
+    std::shared_ptr<RawDecodeJob> mSuccessor;
+
+protected:
+    RawDecodeJob(const RawRoadNames& inNames, const DecodeParams& inParams, FramePromise inPromise, ClipPtr inClip,
+                 std::shared_ptr<REDDecodeCoordinator> inCoordinator);
+
+    /// Makes the frame, writes its header and points the job at the memory behind it.
+    bool Preflight(const DecodeParams& inParams, std::uint64_t inOutputSize);
+};
+
+template <class SdkDecoder, const RawRoadNames& Names>
+class DecoderJob final : public RawDecodeJob
+{
+public:
+    using Decoder = SdkDecoder;
+    static constexpr const RawRoadNames& kNames = Names;
+
+    /// The decoder is the coordinator's, and so outlives the job.
+    DecoderJob(Decoder& ioDecoder, const DecodeParams& inParams, FramePromise inPromise, ClipPtr inClip,
+               std::shared_ptr<REDDecodeCoordinator> inCoordinator)
+        : RawDecodeJob(Names, inParams, std::move(inPromise), std::move(inClip), std::move(inCoordinator)),
+          mDecoder(ioDecoder)
+    {
+        mPreflightOK = Preflight(inParams, Decoder::GetOutputBufferSize(*this));
+    }
+
+    R3DSDK::DecodeStatus SubmitToDecoder() override { return mDecoder.Submit(*this); }
+
+private:
+    Decoder& mDecoder;
+};
+
+inline constexpr RawRoadNames kAsyncRoadNames{"Async CPU decoder", "async CPU", "AsyncCPUDecode"};
+inline constexpr RawRoadNames kGPURoadNames{"GPU decoder", "GPU", "GPUDecode"};
+
+using AsyncDecodeJob = DecoderJob<R3DSDK::AsyncDecoder, kAsyncRoadNames>;
+using GPUDecodeJob = DecoderJob<R3DSDK::GpuDecoder, kGPURoadNames>;
+
+} // namespace Kestrel
