@@ -1,0 +1,109 @@
+#include "Kestrel.h"
+
+#include "HostServices.h"
+#include "REDDecodeCoordinator.h"
+#include "REDInitializer.h"
+#include "SuiteCache.h"
+#include "velacore/FileUtils.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr std::int32_t kAudioFormatFloat = 1;
+
+void WriteCapabilities(imInitRec& ioRecord)
+{
+    constexpr std::uint32_t kCapabilities8To64[] = {1, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 10, 0, 0, 0};
+    static_assert(sizeof kCapabilities8To64 == sizeof ioRecord.mCapabilities8To64);
+
+    for (std::size_t i = 0; i < std::size(kCapabilities8To64); ++i)
+        ioRecord.mCapabilities8To64[i] = kCapabilities8To64[i];
+    ioRecord.mCapability72 = 1;
+    ioRecord.mCapability84 = 1;
+    ioRecord.mCapability92 = 1;
+    ioRecord.mCapability100 = 1;
+}
+
+} // namespace
+
+int Kestrel::OnInit(const imStdParms& inStdParms, imInitRec& ioRecord)
+{
+    WriteCapabilities(ioRecord);
+    SuiteCache::Init(GetBasicSuite(&inStdParms));
+    return imInitDone;
+}
+
+int Kestrel::OnShutdown()
+{
+    REDInitializer::Release();
+    return imDone;
+}
+
+int Kestrel::OnSelector38(imSelector38Rec& ioRecord)
+{
+    if (ioRecord.mInstance)
+        return imFailed;
+    ioRecord.mAnswer = 0;
+    return imDone;
+}
+
+bool Kestrel::AcquireSDK()
+{
+    const int status = REDInitializer::Acquire();
+    if (status != 0)
+        VELA_TRACE(kTraceKestrel, 5, "RED SDK Initialization failed: " << status);
+    return status == 0;
+}
+
+int Kestrel::OnOpenClip(imFileAccessRec8& ioFileAccess, const imOpenClipRec& inRecord)
+{
+    if (!inRecord.mPath || !AcquireSDK())
+        return imFailed;
+    if (HC::IsGPUAccelerationAvailable())
+        AR::InstantiateRedSupport();
+    if (!velacore::utility::FileUtils::FileOrDirExists(inRecord.mPath))
+        return imCannotOpen;
+
+    auto info = std::make_unique<KestrelClient::ZenoR3FileClient>();
+    info->mClipIdentity = inRecord.mClipIdentity;
+    CopyToCharBuffer(inRecord.mPath, info->mPath.mBytes, sizeof info->mPath);
+
+    mClipInfo.reset();
+    mClip = MakeThreadSafeClip();
+    LoadClip(*mClip, info->mPath.Get());
+    if (const R3DSDK::Status status = mClip->GetStatus(); status != R3DSDK::kStatusOK)
+    {
+        VELA_TRACE(kTraceKestrel, 5, "Couldn't open clip (" << status << ") " << info->mPath.Get());
+        return imCannotOpen;
+    }
+
+    ReadClipInfo(mClip, *info);
+    if (info->mFrameDuration == 0)
+    {
+        VELA_TRACE(kTraceKestrel, 5, "Couldn't open clip (no usable frame rate) " << info->mPath.Get());
+        return imCannotOpen;
+    }
+    if (mClip->HasMetadata("audio_format"))
+        mAudioIsFloat = mClip->GetMetadataInt("audio_format") == kAudioFormatFloat;
+
+    mCoordinator = REDDecodeCoordinator::Create(mClip, info->mGPUDecodable != 0);
+    mClipInfo = std::move(info);
+    ioFileAccess.mFileReference = 1;
+    return imDone;
+}
+
+int Kestrel::OnReleaseDecoders()
+{
+    if (mCoordinator)
+        mCoordinator->AbortAllRequests();
+    mCoordinator.reset();
+    mClip.reset();
+    return imDone;
+}
+
+void Kestrel::ReleaseClipInfo()
+{
+    mClipInfo.reset();
+}
+
+} // namespace Kestrel

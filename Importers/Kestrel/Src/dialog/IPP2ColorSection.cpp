@@ -1,0 +1,98 @@
+#include "KestrelSetupDialog.h"
+
+namespace Kestrel::Dialog {
+namespace {
+
+using Self = KestrelSetupDialog;
+
+constexpr PairRow kExposureRow{"exposureScrubSlider", "exposureNumberEdit", KESTREL_FLOAT_FIELD(mExposureAdjust),
+                               &ImageProcessingLimits::mExposure};
+
+/// The code that the record is to have: under IPP2, one of the two on offer.
+std::int32_t CoerceForIPP2(const ImageSettings& inSettings, std::int32_t inCode, IPP2OutputChoice inChoice)
+{
+    const bool keep = inSettings.mColorVersion < KestrelClient::kColorVersionIPP2 || inCode == inChoice.mCameraCode;
+    return keep ? inCode : inChoice.mDisplayCode;
+}
+
+void FillPopups(UI_Popup& ioPrimary, UI_Popup& ioOutput, const ChoiceList& inList, IPP2OutputChoice inChoice,
+                std::int32_t inCode)
+{
+    const auto labelOf = [&](std::int32_t inListedCode) {
+        return velacore::Std8ToUTF16String(inList.mLabels[inList.IndexOf(inListedCode).value_or(0)].Get());
+    };
+
+    ioPrimary.DeleteAllItems();
+    ioPrimary.SetValue(ioPrimary.AddItem(labelOf(inChoice.mCameraCode)));
+
+    ioOutput.DeleteAllItems();
+    const UI_Popup::Index displayItem = ioOutput.AddItem(labelOf(inChoice.mDisplayCode));
+    const UI_Popup::Index cameraItem = ioOutput.AddItem(labelOf(inChoice.mCameraCode));
+    ioOutput.SetValue(inCode == inChoice.mCameraCode ? cameraItem : displayItem);
+}
+
+} // namespace
+
+void KestrelSetupDialog::InitIPP2ColorSettingsSectionView()
+{
+    IPP2ControlSet& tree = mIPP2Controls;
+    InitSharedColorControls(tree, "kChromaNoiseReduction", kExposureRow);
+    InitWhiteBalanceControls(tree);
+
+    tree.mPrimaryColorSpacePopup = Wire<UI_Popup>(tree, "primaryColorspacePopup", &Self::OnColorSpacePopupChanged);
+    tree.mOutputColorSpacePopup = Wire<UI_Popup>(tree, "outputColorspacePopup", &Self::OnColorSpacePopupChanged);
+    tree.mPrimaryGammaCurvePopup = Wire<UI_Popup>(tree, "primaryGammaCurvePopup", &Self::OnGammaCurvePopupChanged);
+    tree.mOutputGammaCurvePopup = Wire<UI_Popup>(tree, "outputGammaCurvePopup", &Self::OnGammaCurvePopupChanged);
+    tree.mOutputToneMapPopup = Wire<UI_Popup>(tree, "outputToneMapPopup", &Self::OnOutputToneMapPopupChanged);
+    tree.mHighlightRolloffPopup = Wire<UI_Popup>(tree, "highlightRolloffPopup", &Self::OnHighlightRolloffPopupChanged);
+    UpdateIPP2Controls();
+
+    tree.mCreativeLUTFilePath = tree.mBuilder->GetControl<UI_Popup>("kCreativeLUTFilePath");
+    tree.mCreativeLUTFileName = Wire<UI_Popup>(tree, "kCreativeLUTFileName", &Self::OnCreativeLUTPopupChanged);
+    PopulateCreativeLUTPopup();
+    InitColorDecisionListSectionView();
+}
+
+void KestrelSetupDialog::UpdateIPP2ColorSpacePopups()
+{
+    Settings().mColorSpace = CoerceForIPP2(Settings(), Settings().mColorSpace, kIPP2ColorSpaces);
+    FillPopups(*mIPP2Controls.mPrimaryColorSpacePopup, *mIPP2Controls.mOutputColorSpacePopup, Limits().mColorSpaces,
+               kIPP2ColorSpaces, Settings().mColorSpace);
+}
+
+void KestrelSetupDialog::UpdateIPP2GammaCurvePopups()
+{
+    Settings().mGammaCurve = CoerceForIPP2(Settings(), Settings().mGammaCurve, kIPP2GammaCurves);
+    FillPopups(*mIPP2Controls.mPrimaryGammaCurvePopup, *mIPP2Controls.mOutputGammaCurvePopup, Limits().mGammaCurves,
+               kIPP2GammaCurves, Settings().mGammaCurve);
+}
+
+/// The tone maps' codes are the numbers of their items.
+void KestrelSetupDialog::UpdateOutputToneMapPopup()
+{
+    mIPP2Controls.mOutputToneMapPopup->SetValue(Settings().mOutputToneMap);
+}
+
+void KestrelSetupDialog::UpdateHighlightRolloffPopup()
+{
+    if (const auto item = Limits().mRollOffs.IndexOf(Settings().mHighlightRollOff))
+        mIPP2Controls.mHighlightRolloffPopup->SetValue(*item);
+}
+
+void KestrelSetupDialog::OnOutputToneMapPopupChanged()
+{
+    MarkSettingsAsCustom();
+    if (const auto code = Limits().mToneMaps.CodeAt(mIPP2Controls.mOutputToneMapPopup->GetValue()))
+        Settings().mOutputToneMap = *code;
+    UpdatePreview();
+}
+
+void KestrelSetupDialog::OnHighlightRolloffPopupChanged()
+{
+    MarkSettingsAsCustom();
+    if (const auto code = Limits().mRollOffs.CodeAt(mIPP2Controls.mHighlightRolloffPopup->GetValue()))
+        Settings().mHighlightRollOff = *code;
+    UpdatePreview();
+}
+
+} // namespace Kestrel::Dialog

@@ -1,0 +1,106 @@
+#include "KestrelSetupDialog.h"
+
+namespace Kestrel::Dialog {
+namespace {
+
+constexpr std::int32_t kMonochromeSensorID = 3;
+constexpr std::uint32_t kFirstSensorIDWithDEB = 4;
+
+bool IsMonochromeSensor(std::int32_t inSensorID, std::string_view inSensorName)
+{
+    return inSensorID == kMonochromeSensorID && inSensorName.find("MONOCHROME") != std::string_view::npos;
+}
+
+} // namespace
+
+void KestrelSetupDialog::UpdateAllControls()
+{
+    if (mWhiteBalanceMode)
+        return;
+
+    // First the tree, since most of what follows works on the active one.
+    SelectPipeline(Settings().mColorVersion == KestrelClient::kColorVersionIPP2 ? kPipelineIPP2 : kPipelineLegacy);
+    ShowActiveTree();
+
+    UpdateISOPopup();
+    UpdateChromaDenoisePopup();
+    UpdateOLPFCompensationPopup();
+    UpdateTimecodePopup();
+    UpdateDecodingControls();
+
+    const ControlSet& active = ActiveControls();
+    for (const SliderPair* pair : {&active.mExposure, &active.mKelvin, &active.mTint, &active.mContrast})
+        pair->Load(Settings());
+    if (IsIPP2Active())
+        UpdateIPP2Controls();
+    else
+        UpdateLegacyControls();
+
+    for (const ControlSet* tree : BothTrees())
+        tree->mNoiseReduction->SetValue(Settings().mDEB != 0);
+    PopulateCreativeLUTPopup();
+    UpdateCDLControls();
+    ApplyLegacyRGBGains(/*inLoad=*/true);
+    ApplyLiftGammaGain(/*inLoad=*/true);
+    SyncCurveEditorChannel();
+
+    for (const auto& view : mHistogramViews)
+        view->UI_Invalidate();
+}
+
+void KestrelSetupDialog::UpdateIPP2Controls()
+{
+    UpdateIPP2ColorSpacePopups();
+    UpdateIPP2GammaCurvePopups();
+    UpdateOutputToneMapPopup();
+    UpdateHighlightRolloffPopup();
+}
+
+void KestrelSetupDialog::UpdateLegacyControls()
+{
+    UpdateColorSpacePopup();
+    UpdateGammaCurvePopup();
+    UpdateLegacyControlStates();
+
+    const LegacyControlSet& legacy = mLegacyControls;
+    for (const SliderPair* pair :
+         {&legacy.mSaturation, &legacy.mBrightness, &legacy.mHighlight, &legacy.mShadow, &legacy.mFLUT})
+        pair->Load(Settings());
+}
+
+void KestrelSetupDialog::MarkSettingsAsCustom()
+{
+    if (mWhiteBalanceMode || mPresetPopup->GetValue() == kPresetItemCustom)
+        return;
+    mPresetPopup->SetValue(kPresetItemCustom);
+    Options().mPresetName.Set(KestrelClient::kPresetCustom);
+}
+
+void KestrelSetupDialog::ApplyMonochromeRestrictions()
+{
+    if (!IsMonochromeSensor(static_cast<std::int32_t>(ClipInfo().mSensorID), ClipInfo().mSensorName.Get()))
+        return;
+
+    const LegacyControlSet& legacy = mLegacyControls;
+    legacy.mSetWhitePointButton->SetDisabled(true);
+    legacy.mColorSpacePopup->SetDisabled(true);
+    for (const SliderPair* pair : {&legacy.mKelvin, &legacy.mTint, &legacy.mHighlight, &legacy.mSaturation})
+        pair->SetEnabled(false);
+}
+
+void KestrelSetupDialog::UpdateDEBCheckboxState()
+{
+    if (ClipInfo().mSensorID < kFirstSensorIDWithDEB)
+        mLegacyControls.mNoiseReduction->SetDisabled(true);
+}
+
+void KestrelSetupDialog::SetLegacyDecodeControlsEnabled(bool inEnabled)
+{
+    mLegacyControls.mHighlight.SetEnabled(inEnabled);
+    mLegacyControls.mOLPFCompensationPopup->UI_SetEnabled(inEnabled);
+    mLegacyControls.mChromaDenoisePopup->UI_SetEnabled(inEnabled);
+    mLegacyControls.mNoiseReduction->UI_SetEnabled(inEnabled);
+    GetActiveSubViewBuilder().GetControl<UI_Popup>(kDebayerDetailPopupID)->UI_SetEnabled(inEnabled);
+}
+
+} // namespace Kestrel::Dialog

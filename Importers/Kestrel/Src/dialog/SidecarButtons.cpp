@@ -1,0 +1,51 @@
+// "Reload from RMD" and "Save to RMD".
+
+#include "KestrelSetupDialog.h"
+
+#include "ClipSettings.h"
+#include "SidecarSettings.h"
+#include "velaui/Dialogs.h"
+
+namespace Kestrel::Dialog {
+
+using velacore::config::Localize;
+
+void KestrelSetupDialog::OnResetButton()
+{
+    // A clip of its own, so that the settings are those of the files as they are at this moment.
+    const ClipPtr clip = MakeThreadSafeClip();
+    LoadClip(*clip, ClipInfo().mPath.GetPath());
+    if (clip->GetStatus() != R3DSDK::kStatusOK)
+        return;
+
+    UpdateHDRSettingsFromRMD(clip, Options());
+    KeepBlendOfRecord();
+    Settings() = mDataExchange->mClipDefaultSettings = GetDefaultImageSettings(*clip);
+    Options().mPresetName.Set(KestrelClient::kPresetCustom);
+    mPresetPopup->SetValue(kPresetItemCustom);
+
+    SelectSidecarLUT();
+    UpdateAllControls();
+    UpdatePreview();
+}
+
+void KestrelSetupDialog::OnSaveRMDButton()
+{
+    if (!mDataExchange->mClip)
+        return;
+
+    const SidecarSaveResult result = SaveToSidecar(*mDataExchange->mClip, Options());
+    PopulateCreativeLUTPopup(); // The sidecar's entry may stand for another LUT now.
+    if (result == SidecarSaveResult::Saved)
+        return;
+
+    const char* reason =
+        result == SidecarSaveResult::LutNotFound
+            ? "$$$/TesseraUI/KestrelSetupDialog/SaveRMDNoLUT=The settings were not saved: their LUT cannot be loaded."
+            : "$$$/TesseraUI/KestrelSetupDialog/SaveRMDFailed=The settings could not be written to the clip's RMD "
+              "file.";
+    velaui::dialogs::SimpleErrorMessageBox(Localize("$$$/TesseraUI/KestrelSetupDialog/SaveRMD=Save to RMD"),
+                                           Localize(reason));
+}
+
+} // namespace Kestrel::Dialog
