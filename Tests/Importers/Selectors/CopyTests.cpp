@@ -1,0 +1,103 @@
+#include "SelectorTest.h"
+
+#include "HostApi/FileRecords.h"
+
+namespace Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Copying : public SelectorTest
+{
+protected:
+    int CopyTo(const std::string& inPath, bool inGoOn = true)
+    {
+        return ResultOf([&] {
+            mClip.CopyTo(inPath, [&](double inFraction) {
+                mProgress.push_back(inFraction);
+                return inGoOn;
+            });
+        });
+    }
+
+    const std::string mPath = MakeClip(SmallClip(), "A001.RDC/clip.r3d");
+    const std::string mSidecar = WriteFile(mFolder / "A001.RDC/clip.rmd", SidecarNaming("look.cube"));
+    const std::string mLut = WriteFile(mFolder / "A001.RDC/look.cube", ConstantLut(1, 0, 0));
+    const Host::Clip& mClip = OpenClip(mPath);
+    const std::string mTarget = mFolder / "backup/clip.r3d";
+    std::vector<double> mProgress;
+};
+
+TEST_F(Copying, TheDestinationIsAFreeFolderNamedAfterTheClips)
+{
+    EXPECT_EQ(mClip.ChooseCopyPath(mFolder / "backup/other.r3d"), mFolder / "backup/A001.RDC/clip.r3d");
+    fs::create_directories(mFolder / "backup/A001.RDC");
+    EXPECT_EQ(mClip.ChooseCopyPath(mTarget), mFolder / "backup/A001.RDC_1/clip.r3d");
+
+    mFaults.Fail("host.block");
+    EXPECT_EQ(ResultOf([&] { mClip.ChooseCopyPath(mTarget); }), 4);
+}
+
+TEST_F(Copying, BothPathsAreNeeded)
+{
+    const std::u16string path = velacore::UTF8ToUTF16(mPath);
+    using Paths = std::pair<const char16_t*, const char16_t*>;
+    for (const auto& [source, destination] : {Paths(nullptr, path.c_str()), Paths(u"", path.c_str()),
+                                              Paths(path.c_str(), nullptr), Paths(path.c_str(), u"")})
+    {
+        imCopyDestinationRec choice = {mClip.GetInstance(), {}, source, destination, nullptr};
+        EXPECT_EQ(mModule.Call(56, &choice), 5);
+        imCopyRec copy = {mClip.GetInstance(), {}, source, destination, nullptr, nullptr};
+        EXPECT_EQ(mModule.Call(51, &copy), 5);
+    }
+}
+
+TEST_F(Copying, TakesEveryFileButTheLut)
+{
+    EXPECT_EQ(CopyTo(mTarget), 0);
+    EXPECT_THAT(ListFolder(mFolder / "backup"), ElementsAre("clip.r3d", "clip.rmd"));
+    EXPECT_TRUE(ReadFile(mTarget) == ReadFile(mPath));
+    EXPECT_EQ(ReadFile(mFolder / "backup/clip.rmd"), ReadFile(mSidecar));
+    EXPECT_THAT(mProgress, ElementsAre(0.5, 1.0));
+}
+
+TEST_F(Copying, OntoItselfHarmsNothing)
+{
+    const std::string before = ReadFile(mPath);
+    fs::create_directory_symlink(mFolder / "A001.RDC", mFolder / "backup");
+    EXPECT_EQ(CopyTo(mPath), 0);
+    EXPECT_EQ(CopyTo(mTarget), 0);
+    EXPECT_TRUE(ReadFile(mPath) == before);
+}
+
+TEST_F(Copying, ACancelledOrFailedCopyKeepsWhatWasThereAndLeavesNothingNew)
+{
+    WriteFile(mTarget, "earlier");
+    EXPECT_EQ(CopyTo(mTarget, false), 22);
+    mFaults.Fail("file.write");
+    EXPECT_EQ(CopyTo(mTarget), 21);
+
+    EXPECT_THAT(ListFolder(mFolder / "backup"), ElementsAre("clip.r3d"));
+    EXPECT_EQ(ReadFile(mTarget), "earlier");
+}
+
+TEST_F(Copying, GoesOnAfterAFailureAndAnswersTheLast)
+{
+    fs::create_directories(mTarget);
+    EXPECT_EQ(CopyTo(mTarget), 5) << "a folder is in the way, which has no result of its own";
+    EXPECT_EQ(ReadFile(mFolder / "backup/clip.rmd"), ReadFile(mSidecar));
+
+    mFaults.Fail("file.write");
+    EXPECT_EQ(CopyTo(mTarget), 21);
+}
+
+TEST_F(Copying, ASourceThatIsGoneIsAFailure)
+{
+    fs::remove(mPath);
+    EXPECT_EQ(CopyTo(mTarget), 5) << "its sidecar alone is no copy";
+    fs::remove_all(mFolder / "A001.RDC");
+    EXPECT_EQ(CopyTo(mTarget), 5);
+}
+
+} // namespace
+} // namespace Testing

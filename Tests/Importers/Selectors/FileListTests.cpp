@@ -1,0 +1,141 @@
+#include "SelectorTest.h"
+
+#include "Host/Suites.h"
+#include "HostApi/FileRecords.h"
+#include "velacore/FaultInjection.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Testing {
+namespace {
+
+using testing::UnorderedElementsAre;
+
+std::string SidecarWithModules(const std::string& inModules)
+{
+    return "<rmd>\n<!-- a look --> <looks2><looklist><look><lookmodules>" + inModules +
+           "</lookmodules></look></looklist></looks2></rmd>";
+}
+
+std::string Module(const std::string& inName, const std::string& inLut)
+{
+    return "<module name='" + inName + "'><other/> <creative3dlut lut_path='" + inLut + "'/></module>";
+}
+
+/// A few hundred bytes that expand to ten thousand million.
+std::string SidecarWithNestedEntities()
+{
+    std::string entities = "<!ENTITY e0 'x'>";
+    for (int level = 1; level <= 10; ++level)
+    {
+        entities += "<!ENTITY e" + std::to_string(level) + " '";
+        for (int copy = 0; copy < 10; ++copy)
+            entities += "&e" + std::to_string(level - 1) + ';';
+        entities += "'>";
+    }
+    return "<!DOCTYPE rmd [" + entities + "]>" + SidecarNaming("&e10;.cube");
+}
+
+class FileList : public SelectorTest
+{
+protected:
+    int Fill(const Host::Clip& inClip, const std::string& inPath, std::uint32_t inCount, Host::Strings& outFiles)
+    {
+        Host::Strings path({velacore::UTF8ToUTF16(inPath)});
+        imFileListRec record = {inClip.GetInstance(), {}, *path.Data(), inCount, outFiles.Data()};
+        return mModule.Call(59, &record);
+    }
+};
+
+TEST_F(FileList, HasTheFilesThatBeginAsTheClipDoes)
+{
+    const std::string path = MakeClip(SmallClip(), "CLIP_001.R3D");
+    for (const char* name : {"CLIP_001.rmd", "CLIP_001_2.R3D", "CLIP.rmd", "CLIP_002.R3D", "CLIP_001.cube",
+                             "clip_001.rmd", "CLIP_001_old/a"})
+        WriteFile(mFolder / name, "x");
+
+    EXPECT_THAT(OpenClip(path).ListFiles(),
+                UnorderedElementsAre(path, mFolder / "CLIP_001.rmd", mFolder / "CLIP_001_2.R3D"));
+}
+
+TEST_F(FileList, SomeClipsAreOneFileWhateverLiesBesideThem)
+{
+    WriteFile(GetSidecarPath(), SidecarNaming("look.cube"));
+    for (const std::string& path : {MakeClip(SmallClip(), "clip.nev"), MakeClip(SmallClip({{"redcode", "R3D NE"}})),
+                                    MakeClip(SmallClip(), ".r3d")})
+        EXPECT_THAT(OpenClip(path).ListFiles(), ElementsAre(path));
+}
+
+TEST_F(FileList, EndsWithTheLutThatTheSidecarNames)
+{
+    const std::string whole = SidecarNaming("a.cube");
+    const std::pair<std::string, std::string> kCases[] = {
+        {SidecarNaming("looks/é.cube"), mFolder / "looks/é.cube"},
+        {SidecarNaming("/looks/a.CuBe"), "/looks/a.CuBe"},
+        {SidecarWithModules(Module("R3DIPS", "a.cube") + Module("R3DIPS", "b.cube")), mFolder / "a.cube"},
+        {SidecarNaming("/etc/passwd"), ""},
+        {SidecarNaming("a.cube.txt"), ""},
+        {SidecarNaming(""), ""},
+        {SidecarWithModules(Module("other", "a.cube") + Module("R3DIPS", "b.cube")), ""},
+        {SidecarWithModules(Module("r3dips", "a.cube")), ""},
+        {SidecarWithModules("<module name='R3DIPS'><Creative3DLut lut_path='a.cube'/></module>"), ""},
+        {SidecarWithModules("<module name='R3DIPS'><creative3dlut/></module>"), ""},
+        {"<rmd><looks2/></rmd>", ""},
+        {"", ""},
+        {whole.substr(0, whole.size() - 3), ""},
+        {SidecarWithNestedEntities(), ""},
+    };
+
+    const std::string path = MakeClip();
+    for (const auto& [sidecar, lut] : kCases)
+    {
+        std::vector<std::string> expected = {path, WriteFile(GetSidecarPath(), sidecar)};
+        if (!lut.empty())
+            expected.push_back(lut);
+        EXPECT_EQ(OpenClip(path).ListFiles(), expected) << sidecar;
+    }
+}
+
+TEST_F(FileList, ASidecarCannotPullInAnotherFile)
+{
+    // By its descriptor, because the parser could not open the temporary folder's name in every locale.
+    const int outside = open(WriteFile(mFolder / "outside.dtd", "<!ENTITY lut 'secret.cube'>").c_str(), O_RDONLY);
+    WriteFile(GetSidecarPath(),
+              "<!DOCTYPE rmd SYSTEM '/dev/fd/" + std::to_string(outside) + "'>" + SidecarNaming("&lut;"));
+    const std::string path = MakeClip();
+    EXPECT_THAT(OpenClip(path).ListFiles(), ElementsAre(path, GetSidecarPath()));
+    close(outside);
+}
+
+TEST_F(FileList, NeverWritesPastTheHostsCount)
+{
+    const std::string path = MakeClip();
+    WriteFile(GetSidecarPath(), SidecarNaming("a.cube"));
+    Host::Strings files({u"", u"beyond", u"beyond"});
+    Fill(OpenClip(path), path, 1, files);
+    EXPECT_THAT(files.GetTexts(), ElementsAre(velacore::UTF8ToUTF16(path), u"beyond", u"beyond"));
+
+    EXPECT_EQ(Fill(OpenClip(path), "", 3, files), 0);
+    EXPECT_EQ(files.GetTexts().back(), u"beyond");
+}
+
+TEST_F(FileList, AnswersAFailureOfTheStringSuiteWhereverItComes)
+{
+    const std::string path = MakeClip();
+    WriteFile(GetSidecarPath(), SidecarNaming("a.cube"));
+    const Host::Clip& clip = OpenClip(path);
+
+    // Two calls read the path, then there is one for each file.
+    for (int failing = 0; failing < 5; ++failing)
+    {
+        velacore::debug::SetFaultHook([failing, calls = 0](std::string_view inSite) mutable {
+            return inSite == "host.string" && calls++ == failing;
+        });
+        Host::Strings files({u"", u"", u""});
+        EXPECT_EQ(Fill(clip, path, 3, files), Host::kSuiteFailed) << "call " << failing;
+    }
+}
+
+} // namespace
+} // namespace Testing

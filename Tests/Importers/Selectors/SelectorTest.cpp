@@ -1,0 +1,48 @@
+#include "SelectorTest.h"
+
+namespace Testing {
+
+int SelectorTest::Call(int inSelector, void* ioRecord) const
+{
+    imFileAccessRec8 access{};
+    return mModule.Call(inSelector, &access, ioRecord);
+}
+
+int SelectorTest::Open(const std::string& inPath, void*& ioInstance) const
+{
+    const std::u16string path = velacore::UTF8ToUTF16(inPath);
+    imFileAccessRec8 access{};
+    imOpenClipRec record = {{}, path.c_str(), {}, ioInstance, {}, 1};
+    const int result = mModule.Call(39, &access, &record);
+    EXPECT_EQ(std::uint64_t{access.mFileReference}, result == 0 ? 1u : 0u);
+    ioInstance = record.mInstance;
+    return result;
+}
+
+int SelectorTest::Perform(const Host::Clip& inClip, std::uint32_t inCommand, imSourceSettingsBlock& ioBlock) const
+{
+    ioBlock.mCommand = inCommand;
+    imSourceSettingsCommandRec record = {&ioBlock, {}, inClip.GetInstance()};
+    return Call(66, &record);
+}
+
+std::string SelectorTest::GetClipInfo(const Host::Clip& inClip) const
+{
+    imSourceSettingsBlock block{};
+    EXPECT_EQ(Perform(inClip, 1, block), 0);
+    return std::string(AsBytes(block.mClipInfo));
+}
+
+R3DSDK::ClipRecipe SoundClip(std::uint32_t inChannels, std::map<std::string, std::string> inMetadata)
+{
+    R3DSDK::ClipRecipe recipe = SmallClip(std::move(inMetadata));
+    recipe.mAudioChannels = inChannels;
+    return recipe;
+}
+
+void TurnGPUOn()
+{
+    setenv("KESTREL_GPU", "1", 1);
+}
+
+} // namespace Testing
