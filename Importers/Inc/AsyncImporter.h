@@ -26,6 +26,19 @@ public:
     {
         try
         {
+            return CallAndLogFailure(inSelector, ioParam);
+        }
+        catch (...) // Also what the log itself throws, as it may when memory has run out.
+        {
+            return aiFailed;
+        }
+    }
+
+private:
+    static int CallAndLogFailure(int inSelector, void* ioParam)
+    {
+        try
+        {
             AsyncImporter* importer = ImporterFromSelectorParam(inSelector, ioParam);
             return importer ? importer->DispatchSelector(inSelector, ioParam) : aiDone;
         }
@@ -34,13 +47,8 @@ public:
             velacore::logging::LogException(exception, "Importer::AsyncImporter::AsyncImporterEntry");
             return aiFailed;
         }
-        catch (...)
-        {
-            return aiFailed;
-        }
     }
 
-private:
     /// Null when there is nobody to call, as after aiClose, which destroys the importer here.
     static AsyncImporter* ImporterFromSelectorParam(int inSelector, void* ioParam)
     {

@@ -68,13 +68,14 @@ int Kestrel::OnGetSourceVideo(imSourceVideoRec& ioRecord) const
         return imFailed;
     }
 
+    FrameFuture future; // Outlives the handlers that read its failure.
     try
     {
         DecodeParams params = MakeDecodeParams(ioRecord, *format, mClipInfo->mClipIdentity, mClipInfo->mFrameDuration);
         if (mClipInfo->mVideoTrackCount == 1)
             params.mOptions.mHDRMode = KestrelClient::kHDRFirstTrack;
 
-        const FrameFuture future = mCoordinator->CreateDecodeFuture(params);
+        future = mCoordinator->CreateDecodeFuture(params);
         WaitForFuture(future);
         if (future && !future.IsReady())
             return imFailed;
@@ -127,9 +128,10 @@ Frix Kestrel::DecodeVideoWithPossibleHDRBlend(const PreviewRequest& inRequest) c
     if (!mCoordinator)
         return fail("No coordinator available");
 
+    FrameFuture future; // Outlives the handlers that read its failure.
     try
     {
-        const FrameFuture future = mCoordinator->CreateDecodeFuture(MakePreviewParams(inRequest));
+        future = mCoordinator->CreateDecodeFuture(MakePreviewParams(inRequest));
         WaitForFuture(future);
         if (future && !future.IsReady())
             return fail("Future not ready after wait");

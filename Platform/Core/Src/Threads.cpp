@@ -2,6 +2,7 @@
 
 #include "velacore/Diagnostics.h"
 #include "velacore/Exception.h"
+#include "velacore/FaultInjection.h"
 #include "velacore/Immortal.h"
 
 #include <asio/post.hpp>
@@ -101,6 +102,7 @@ public:
     void Shutdown() override
     {
         mGate->mClosed = true;
+        debug::ShouldFail("executor.shutdown");
         const std::lock_guard waitForRunningTask(mGate->mRunning);
     }
 

@@ -32,6 +32,10 @@ R3DSDK::DecodeStatus TrySubmit(RawDecodeJob& ioJob)
         logging::LogException(exception, "Kestrel::REDDecodeCoordinator::SubmitJob");
         return R3DSDK::kStatusDecoderUnavailable;
     }
+    catch (...)
+    {
+        return R3DSDK::kStatusDecoderUnavailable;
+    }
 }
 
 FrameFuture ThenCache(const FrameFuture& inDecoded, const DecodeParams& inParams, std::string_view inDecoderName)

@@ -6,6 +6,10 @@
 //  - The future of a continuation owns the future that it follows, so dropping it cancels the whole chain.
 //  - A scheduled task is not cancelled but told: it decides, and what follows it runs even when nobody owns it.
 // Different copies may be used on different threads at once.
+//
+// A failure is one exception object for a whole chain, and a Future keeps every link of that chain. Whoever reads the
+// exception keeps the Future until the handler has ended: the object is then freed in an order that ThreadSanitizer
+// can follow, which the runtime's own count of references to it is not.
 
 #include "velacore/Exception.h"
 #include "velacore/Threads.h"
@@ -68,13 +72,26 @@ private:
 /// What the copies of a Future share.
 struct Ownership
 {
-    std::shared_ptr<State> mCancelWhenDropped;
-    std::shared_ptr<const Ownership> mFollows;
+    enum WhenDropped
+    {
+        kCancel,
+        kLetRun,
+    };
+
+    const std::shared_ptr<State> mState;
+    const WhenDropped mWhenDropped;
+    const std::shared_ptr<const Ownership> mFollows;
+
+    Ownership(std::shared_ptr<State> inState, WhenDropped inWhenDropped,
+              std::shared_ptr<const Ownership> inFollows = {})
+        : mState(std::move(inState)), mWhenDropped(inWhenDropped), mFollows(std::move(inFollows))
+    {
+    }
 
     ~Ownership()
     {
-        if (mCancelWhenDropped)
-            mCancelWhenDropped->Cancel();
+        if (mWhenDropped == kCancel)
+            mState->Cancel();
     }
 };
 
@@ -140,8 +157,8 @@ class Future : public FutureView<T>
 {
 public:
     Future() = default;
-    Future(std::shared_ptr<detail::State> inState, std::shared_ptr<const detail::Ownership> inOwnership)
-        : FutureView<T>(std::move(inState)), mOwnership(std::move(inOwnership))
+    explicit Future(std::shared_ptr<const detail::Ownership> inOwnership)
+        : FutureView<T>(inOwnership->mState), mOwnership(std::move(inOwnership))
     {
     }
 
@@ -155,10 +172,7 @@ public:
         this->Watch([next, function = std::move(inFunction)](const FutureView<T>& inResult) {
             detail::CompleteWith<Next>(*next, [&] { return function(inResult); });
         });
-        auto ownership = std::make_shared<detail::Ownership>();
-        ownership->mCancelWhenDropped = next;
-        ownership->mFollows = mOwnership;
-        return {std::move(next), std::move(ownership)};
+        return Future<Next>(std::make_shared<detail::Ownership>(next, detail::Ownership::kCancel, mOwnership));
     }
 
 private:
@@ -173,9 +187,7 @@ public:
     static std::pair<Promise, Future<T>> Create(threads::AsyncExecutorPtr inExecutor)
     {
         auto state = std::make_shared<detail::State>(std::move(inExecutor));
-        auto ownership = std::make_shared<detail::Ownership>();
-        ownership->mCancelWhenDropped = state;
-        return {Promise(state), Future<T>(state, std::move(ownership))};
+        return {Promise(state), Future<T>(std::make_shared<detail::Ownership>(state, detail::Ownership::kCancel))};
     }
 
     void SetValue(T inValue) const { mState->SetValue(std::make_shared<const T>(std::move(inValue))); }
@@ -205,11 +217,11 @@ Future<T> AsyncWithCancelAndExecutorAndContinuationExecutor(const threads::Async
                                                             Function inTask)
 {
     auto state = std::make_shared<detail::State>(std::move(inContinuationExecutor));
-    auto ownership = std::make_shared<detail::Ownership>();
+    auto ownership = std::make_shared<detail::Ownership>(state, detail::Ownership::kLetRun);
     inExecutor->Post([state, handle = CancellationHandle(ownership), task = std::move(inTask)] {
         detail::CompleteWith<T>(*state, [&] { return task(handle); });
     });
-    return {std::move(state), std::move(ownership)};
+    return Future<T>(std::move(ownership));
 }
 
 /// False when the deadline came first, or the future is empty.

@@ -27,6 +27,7 @@ class SerialExecutor : public AsyncExecutor
 {
 public:
     /// Drops the tasks that have not started and waits for a running one. Not to be called from a task.
+    /// Fault site "executor.shutdown", between the two; it cannot fail.
     virtual void Shutdown() = 0;
 };
 using SerialExecutorPtr = std::shared_ptr<SerialExecutor>;

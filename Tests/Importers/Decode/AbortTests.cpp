@@ -1,0 +1,142 @@
+// Raw jobs that are aborted, asked for again, or left alone with their coordinator.
+
+#include "DecodeTest.h"
+
+namespace Testing {
+namespace {
+
+constexpr std::string_view kAborted = "ProcessCallback: Decode failed for frame 1 with status: 11\r\n";
+constexpr std::string_view kCoordinatorGone = "Destructor: Coordinator being destroyed\r\n";
+
+TEST_P(RawRoad, CancelAbortsItsOwnJobOnly)
+{
+    const FrameRequest other = MakeRequest(2);
+    InitiateAndHold(mRequest);
+    mImporter->Initiate(other);
+    EXPECT_EQ(mImporter->Cancel(mRequest), 0);
+    EXPECT_EQ(mLog.Count("Set AbortDecode flag for frame 1\r\n"), 1);
+    EXPECT_EQ(mLog.Count("REDAsyncImporter: Cancelled decode for frame 1\r\n"), 1);
+
+    mFaults.Release(mDecodeSite);
+    EXPECT_TRUE(AwaitFrame(other));
+    EXPECT_TRUE(mLog.WaitFor(kAborted));
+    WaitUntilIdle();
+    EXPECT_EQ(GetFrameCache().CountFrames(), 0u);
+    EXPECT_EQ(mLog.Count("Auto-cleaned frame 1"), 0);
+}
+
+TEST_P(RawRoad, FlushCloseAndSelector8EachAbortWhatIsInFlight)
+{
+    const std::function<void()> ways[] = {[&] { mImporter->Flush(); }, [&] { mImporter.emplace(mClip); },
+                                          [&] { mModule.Call(8, nullptr, mClip.GetInstance()); }};
+    int aborted = 0;
+    for (const auto& abort : ways)
+    {
+        InitiateAndHold(mRequest);
+        abort();
+        mFaults.Release(mDecodeSite);
+        ASSERT_TRUE(mLog.WaitFor(kAborted, ++aborted)) << "way " << aborted;
+    }
+}
+
+TEST_P(RawRoad, ARequestEqualToAJobInFlightFailsAndLeavesItAlone)
+{
+    InitiateAndHold(mRequest);
+    EXPECT_EQ(TryFrame(mClip, mRequest), 5);
+    EXPECT_THAT(mLog.Problems(), ElementsAre(HasSubstr("Duplicate job already in flight")));
+
+    const Host::AsyncImporter second(mClip);
+    EXPECT_EQ(second.Initiate(mRequest), 0);
+    EXPECT_EQ(second.Cancel(mRequest), 0);
+    EXPECT_EQ(mLog.Count("frame 1 (identifier collision) - skipping duplicate submission\r\n"), 2);
+
+    mFaults.Release(mDecodeSite);
+    EXPECT_TRUE(AwaitFrame(mRequest));
+    EXPECT_EQ(mFaults.Calls("sdk.submit"), 1);
+}
+
+TEST_P(RawRoad, AJobHasLeftTheMapBeforeItsFrameIsHandedOver)
+{
+    // The trace of the success is the last thing to happen before the promise is fulfilled.
+    using namespace velacore::debug;
+    const Host::AsyncImporter second(mClip);
+    SetTraceLevel(9);
+    SetDiagnosticSink([&](const Diagnostic& inTrace) {
+        if (!inTrace.mText.starts_with("ProcessCallback: Decode succeeded"))
+            return;
+        SetTraceLevel(0);
+        second.Initiate(mRequest);
+    });
+
+    EXPECT_EQ(TryFrame(mClip, mRequest), 0);
+    EXPECT_EQ(mFaults.Calls("sdk.submit"), 2);
+    SetDiagnosticSink({});
+}
+
+TEST_P(RawRoad, AFrameThatIsScrubbedBackToArrivesOnceTheAbortedJobHasEnded)
+{
+    InitiateAndHold(mRequest);
+    for (int scrub = 0; scrub < 3; ++scrub)
+    {
+        mImporter->Cancel(mRequest);
+        EXPECT_EQ(mImporter->Initiate(mRequest), 0);
+    }
+    WaitUntilIdle(); // The clean-ups of the cancelled requests must not take the last one for theirs.
+    EXPECT_EQ(TryFrame(mClip, mRequest), 5) << "the waiting job is in flight like any other";
+    EXPECT_EQ(mFaults.Calls("sdk.submit"), 1);
+
+    mFaults.Release(mDecodeSite);
+    EXPECT_TRUE(AwaitFrame(mRequest));
+    EXPECT_EQ(mFaults.Calls("sdk.submit"), 2);
+}
+
+TEST_P(RawRoad, AWaitingJobThatIsCancelledOrRefusedLeavesNothingBehind)
+{
+    InitiateAndHold(mRequest);
+    mImporter->Cancel(mRequest);
+    mImporter->Initiate(mRequest);
+    mImporter->Cancel(mRequest);
+    mFaults.Release(mDecodeSite);
+    ASSERT_TRUE(mLog.WaitFor(kAborted, 2));
+
+    InitiateAndHold(mRequest);
+    mImporter->Cancel(mRequest);
+    mImporter->Initiate(mRequest);
+    mFaults.Fail("sdk.submit");
+    mFaults.Release(mDecodeSite);
+    ASSERT_TRUE(mLog.WaitFor("Auto-cleaned frame 1"));
+    EXPECT_EQ(mLog.Count("Failed to queue " + mDecoderName + " for frame 1, status: 12\r\n"), 1);
+    EXPECT_EQ(GetFrameCache().CountFrames(), 0u);
+
+    mFaults.Release("sdk.submit");
+    EXPECT_EQ(TryFrame(mClip, mRequest), 0);
+}
+
+TEST_P(RawRoad, TheLastJobTakesItsCoordinatorWithItInsideItsOwnBatch)
+{
+    InitiateAndHold(mRequest);
+    mImporter.reset();
+    CloseClips();
+    EXPECT_EQ(mLog.Count(kCoordinatorGone), 0);
+
+    mFaults.Release(mDecodeSite);
+    EXPECT_TRUE(mLog.WaitFor(kCoordinatorGone));
+    WaitUntilIdle();
+    EXPECT_EQ(mLog.Count(kAborted), 1);
+    EXPECT_THAT(mLog.Problems(), IsEmpty());
+}
+
+TEST_P(EveryRoad, AFrameOnItsWayIntoTheCacheSurvivesTheCloseOfEverything)
+{
+    mFaults.Hold("host.cache");
+    mImporter->Initiate(mRequest);
+    ASSERT_TRUE(mFaults.WaitForCalls("host.cache", 1));
+    mImporter.reset();
+    CloseClips();
+
+    mFaults.Release("host.cache");
+    EXPECT_TRUE(AwaitFrame(mRequest));
+}
+
+} // namespace
+} // namespace Testing

@@ -1,0 +1,85 @@
+#include "DecodeTest.h"
+
+#include "R3DSDK/Settings.h"
+
+namespace Testing {
+namespace {
+
+/// Pixels as little-endian words.
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kGreen = 0xFF00FF00;
+constexpr std::uint32_t kBlue = 0xFF0000FF;
+
+class Lut : public DecodeTest
+{
+protected:
+    static FrameRequest WithLut(const Host::Clip& inClip, const std::string& inPath, SdkLutHandle inHandle = 0)
+    {
+        FrameRequest request = inClip.MakeRequest(0);
+        Poke<std::uint8_t>(request.mOptions, Record::kLutEnabled, 1);
+        Poke<SdkLutHandle>(request.mOptions, Record::kLutHandle, inHandle);
+        PokeText(request.mOptions, Record::kLutPath, Record::kLutPathSize, inPath.c_str());
+        return request;
+    }
+
+    static std::uint32_t FirstPixel(const Host::Clip& inClip, const FrameRequest& inRequest)
+    {
+        return Peek<std::uint32_t>(BytesOf(inClip.GetFrame(inRequest)), 0);
+    }
+
+    const std::string mRed = WriteFile(mFolder / "red.cube", ConstantLut(1, 0, 0));
+    const std::string mGreen = WriteFile(mFolder / "green.cube", ConstantLut(0, 1, 0));
+    const Host::Clip& mClip = OpenClip();
+    const std::uint32_t mUngraded = FirstPixel(mClip, mClip.MakeRequest(0));
+};
+
+TEST_F(Lut, ThePathHoldsOverTheStoredHandleAndTheFlagOverBoth)
+{
+    const SdkLutHandle green = R3DSDK::LoadLutFile(mGreen.c_str(), 0);
+    EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, mRed, green)), kRed);
+    EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, "", green)), kGreen);
+    EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, mFolder / "missing.cube", green)), mUngraded);
+
+    FrameRequest off = WithLut(mClip, mRed, green);
+    Poke<std::uint8_t>(off.mOptions, Record::kLutEnabled, 0);
+    EXPECT_EQ(FirstPixel(mClip, off), mUngraded);
+}
+
+TEST_F(Lut, AFileIsFoundOnceItIsThereAndThenNotReadAgain)
+{
+    const std::string path = mFolder / "late $HOME.cube";
+    const FrameRequest request = WithLut(mClip, path);
+    EXPECT_EQ(FirstPixel(mClip, request), mUngraded);
+
+    WriteFile(path, ConstantLut(0, 0, 1));
+    EXPECT_EQ(FirstPixel(mClip, request), kBlue);
+
+    std::filesystem::remove(path);
+    EXPECT_EQ(FirstPixel(mClip, request), kBlue);
+}
+
+TEST_F(Lut, EachClipGetsThatOfItsOwnSidecarAsItIsNow)
+{
+    WriteFile(mFolder / "clip.rmd", SidecarNaming("red.cube"));
+    WriteFile(mFolder / "other.rmd", SidecarNaming("green.cube"));
+    Host::Clip& other = OpenClip(MakeClip(SmallClip(), "other.r3d"));
+    EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, "SideCarLut")), kRed);
+    EXPECT_EQ(FirstPixel(other, WithLut(other, "SideCarLut")), kGreen);
+
+    other.LoadOptions(WithLut(other, WriteFile(mFolder / "blue.cube", ConstantLut(0, 0, 1))).mOptions);
+    other.RunSettingsCommand(imCommandSaveSidecar);
+    std::filesystem::remove(mFolder / "clip.rmd");
+    EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, "SideCarLut")), mUngraded);
+    EXPECT_EQ(FirstPixel(other, WithLut(other, "SideCarLut")), kBlue);
+}
+
+TEST_F(Lut, ARawHeaderCarriesALiveHandle)
+{
+    FrameRequest request = WithLut(mClip, mRed, 12345);
+    request.mFormat.mPixelFormat = CvPixelFormat::RawCPU;
+    const std::string frame = BytesOf(mClip.GetFrame(request));
+    EXPECT_STREQ(R3DSDK::GetLutName(Peek<SdkLutHandle>(frame, 48 + 368)), mRed.c_str());
+}
+
+} // namespace
+} // namespace Testing

@@ -1,0 +1,135 @@
+// The result codes of failed decodes, which the entries do not pass on.
+
+#include "REDDecodeCoordinator.h"
+
+#include "Host/Suites.h"
+#include "HostServices.h"
+#include "SuiteCache.h"
+#include "Support/Frames.h"
+#include "Support/PluginTest.h"
+#include "Support/Probes.h"
+
+namespace Kestrel {
+namespace {
+
+/// The code and the message of the future's failure; empty when it gives a frame.
+std::string AwaitFailure(const FrameFuture& inFuture)
+{
+    WaitForFuture(inFuture);
+    try
+    {
+        inFuture.GetValue();
+        return "";
+    }
+    catch (const velacore::config::vela_exception& exception)
+    {
+        std::ostringstream text;
+        text << std::hex << std::uppercase << exception.GetResult() << ' ' << exception.what();
+        return text.str();
+    }
+}
+
+class Coordinator : public testing::Test
+{
+protected:
+    Coordinator()
+    {
+        Testing::PrepareRoad(Testing::Road::AsyncCPU);
+        SuiteCache::Init(GetBasicSuite(Host::GetStdParms()));
+        SdkInitialize("", kSdkOptionsNone);
+        R3DSDK::MakeClip(mFolder / "clip.r3d", Testing::SmallClip());
+        LoadClip(*mClip, mFolder / "clip.r3d");
+    }
+
+    ~Coordinator() override
+    {
+        velacore::threads::WaitUntilIdle();
+        SuiteCache::ReleaseAllSuites();
+    }
+
+    static DecodeParams MakeParams(CvPixelFormat inFormat)
+    {
+        return {.mRequestedWidth = 128, .mRequestedHeight = 64, .mPixelFormat = inFormat};
+    }
+
+    std::string Decode(const DecodeParams& inParams)
+    {
+        return AwaitFailure(mCoordinator->CreateDecodeFuture(inParams));
+    }
+
+    const DecodeParams mRaw = MakeParams(CvPixelFormat::RawCPU);
+    const DecodeParams mDeveloped = MakeParams(CvPixelFormat::BGRX8u);
+    const Testing::TemporaryFolder mFolder;
+    Testing::DiagnosticLog mLog;
+    Testing::FaultSites mFaults;
+    ClipPtr mClip = MakeThreadSafeClip();
+    std::shared_ptr<REDDecodeCoordinator> mCoordinator = REDDecodeCoordinator::Create(mClip, false);
+};
+
+TEST_F(Coordinator, EachFailureHasItsResultCode)
+{
+    const std::tuple<const char*, DecodeParams, const char*> cases[] = {
+        {"media.frame", mRaw, "A00F0006"},        {"sdk.submit", mRaw, "A00F000F"},
+        {"sdk.decompress", mRaw, "F865001E"},     {"host.cache", mRaw, "F865001E"},
+        {"media.frame", mDeveloped, "F865001E"},  {"sdk.develop", mDeveloped, "F865001E"},
+        {"host.convert", mDeveloped, "F865001E"}, {"media.frix", mDeveloped, "F865001E"},
+    };
+    for (const auto& [site, params, code] : cases)
+    {
+        mFaults.Fail(site);
+        EXPECT_EQ(Decode(params).substr(0, 8), code) << site;
+        mFaults.Release(site);
+    }
+}
+
+TEST_F(Coordinator, AnAbortedJobFailsAndLaterOnesDoNot)
+{
+    mFaults.Hold("sdk.decompress");
+    const FrameFuture inFlight = mCoordinator->CreateDecodeFuture(mRaw);
+    EXPECT_EQ(Decode(mRaw), "A00F000F Duplicate job already in flight");
+    mCoordinator->AbortAllRequests();
+    const FrameFuture displaced = mCoordinator->CreateDecodeFuture(mRaw);
+    mCoordinator->AbortRequest(MakeRequestIdentifier(mRaw));
+    const FrameFuture last = mCoordinator->CreateDecodeFuture(mRaw);
+    mFaults.Release("sdk.decompress");
+
+    EXPECT_EQ(AwaitFailure(inFlight), "F865001E RED SDK decode failed with status: 11");
+    EXPECT_EQ(AwaitFailure(displaced), "F865001E RED SDK decode failed with status: 11");
+    EXPECT_EQ(AwaitFailure(last), "");
+}
+
+TEST_F(Coordinator, DoesNotKeepItsClipAlive)
+{
+    mClip.reset();
+    EXPECT_EQ(Decode(mRaw), "F865001E Clip closed during decode request");
+    EXPECT_EQ(Decode(mDeveloped), "F865001E Clip closed during decode request");
+}
+
+TEST_F(Coordinator, NeverFallsBackFromTheGPU)
+{
+    mCoordinator = REDDecodeCoordinator::Create(mClip, true);
+    EXPECT_EQ(Decode(mRaw), "A00F000F GPU decoder not available for frame 0");
+    EXPECT_EQ(Decode(mDeveloped), "");
+}
+
+/// No clip of the SDK's is that large.
+template <std::uint64_t OutputSize>
+struct DecoderOfHugeFrames
+{
+    static std::uint64_t GetOutputBufferSize(const R3DSDK::AsyncDecompressJob&) { return OutputSize; }
+    R3DSDK::DecodeStatus Submit(R3DSDK::AsyncDecompressJob&) { return R3DSDK::kStatusDecoderUnavailable; }
+};
+
+TEST_F(Coordinator, ARawFrameWhoseSizeWrapsIsNotPrepared)
+{
+    const auto isPrepared = [&]<class Decoder>(Decoder inDecoder) {
+        const auto promise = RawDecodeJob::FramePromise::Create(nullptr).first;
+        return DecoderJob<Decoder, kAsyncRoadNames>(inDecoder, mRaw, promise, mClip, mCoordinator).mPreflightOK;
+    };
+    EXPECT_TRUE(isPrepared(DecoderOfHugeFrames<16>()));
+    EXPECT_FALSE(isPrepared(DecoderOfHugeFrames<(std::uint64_t{1} << 32) + 16>()));
+    EXPECT_FALSE(isPrepared(DecoderOfHugeFrames<UINT64_MAX>()));
+}
+
+} // namespace
+} // namespace Kestrel

@@ -1,0 +1,113 @@
+#include "velacore/SingleThreadedConsumer.h"
+
+#include "Support/Probes.h"
+#include "velacore/FaultInjection.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+#include <optional>
+#include <thread>
+
+namespace velacore::threads {
+namespace {
+
+using async::SingleThreadedConsumer;
+
+TEST(SerialExecutor, ShutdownWaitsForTheRunningTaskAndDropsLaterOnes)
+{
+    Testing::FaultSites gates;
+    const SerialExecutorPtr executor = CreateSerialExecutor();
+    bool finished = false;
+    gates.Hold("running");
+    executor->Post([&] { finished = !debug::ShouldFail("running"); });
+    ASSERT_TRUE(gates.WaitForCalls("running", 1));
+
+    auto finishedAtShutdown = std::async(std::launch::async, [&] {
+        debug::ShouldFail("shutting down");
+        executor->Shutdown();
+        return finished;
+    });
+    EXPECT_TRUE(gates.WaitForCalls("shutting down", 1));
+    gates.Release("running");
+    EXPECT_TRUE(finishedAtShutdown.get());
+
+    const auto held = std::make_shared<int>();
+    executor->Post([held] { ADD_FAILURE() << "ran after the shutdown"; });
+    WaitUntilIdle();
+    EXPECT_EQ(held.use_count(), 1);
+}
+
+TEST(SerialExecutor, GoesOnAfterATaskThatThrows)
+{
+    const Testing::DiagnosticLog log;
+    const SerialExecutorPtr executor = CreateSerialExecutor();
+    bool wentOn = false;
+    executor->Post([] { throw std::runtime_error("broken"); });
+    executor->Post([&] { wentOn = true; });
+    WaitUntilIdle();
+    EXPECT_TRUE(wentOn);
+    EXPECT_THAT(log.Problems(), testing::ElementsAre(testing::HasSubstr("broken")));
+}
+
+TEST(Consumer, GetsEveryItemOnceAndEachThreadsInOrder)
+{
+    constexpr int kThreads = 4;
+    constexpr int kItems = 2000;
+    using Item = std::pair<int, int>;
+
+    std::vector<int> next(kThreads);
+    SingleThreadedConsumer<Item> consumer(CreateSerialExecutor(), [&](const std::vector<Item>& inBatch) {
+        for (const Item& item : inBatch)
+            ASSERT_EQ(item.second, next[item.first]++);
+    });
+    std::vector<std::jthread> producers;
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        producers.emplace_back([&, thread] {
+            for (int item = 0; item < kItems; ++item)
+                consumer.Add({thread, item});
+        });
+    }
+    producers.clear();
+    WaitUntilIdle();
+    EXPECT_THAT(next, testing::Each(kItems));
+}
+
+/// The worst timing: the task is done and gone before Post returns.
+class OvertakingExecutor final : public SerialExecutor
+{
+public:
+    void Post(Task inTask) override
+    {
+        std::thread(std::move(inTask)).join();
+        ++mTasksRun;
+    }
+    bool IsCurrent() const override { return false; }
+    void Shutdown() override {}
+
+private:
+    int mTasksRun = 0;
+};
+
+TEST(Consumer, MayBeDestroyedByItsBatchBeforeAddHasReturned)
+{
+    const std::function<SerialExecutorPtr()> makers[] = {[] { return std::make_shared<OvertakingExecutor>(); },
+                                                         CreateSerialExecutor};
+    for (const auto& makeExecutor : makers)
+    {
+        SerialExecutorPtr executor = makeExecutor();
+        const std::weak_ptr weakExecutor = executor;
+        std::unique_ptr<SingleThreadedConsumer<int>> consumer;
+        consumer = std::make_unique<SingleThreadedConsumer<int>>(std::move(executor), [&](const std::vector<int>&) {
+            consumer.reset();
+            EXPECT_FALSE(weakExecutor.expired());
+        });
+        consumer->Add(1);
+        WaitUntilIdle();
+        EXPECT_TRUE(weakExecutor.expired());
+    }
+}
+
+} // namespace
+} // namespace velacore::threads
