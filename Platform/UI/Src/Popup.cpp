@@ -40,7 +40,7 @@ UI_Popup::UI_Popup() : UI_ControlView(detail::MakeWidget<PopupWidget>())
     box.setMaxVisibleItems(kItemsInSight);
     QObject::connect(&box, &QComboBox::activated, detail::Reaction(box, [this] {
         const Index chosen = BoxOf(*this).currentIndex();
-        if (std::exchange(mValue, chosen) != chosen)
+        if (std::exchange(mValue, chosen) != chosen || mAlwaysNotify)
             NotifyChanged();
     }));
 }

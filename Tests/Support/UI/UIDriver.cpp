@@ -20,10 +20,13 @@
 
 /// The toolkit is not instrumented, and its own threads (image scaling, folder listing) lock in a way that
 /// ThreadSanitizer does not see. Only the toolkit's own calls into the C library are left unwatched.
+/// Nor does it see the count by which the C++ library frees an exception that a failed decode has passed from one
+/// thread to another.
 extern "C" const char* __tsan_default_suppressions()
 {
     return "called_from_lib:libQt6Core.so\n"
-           "called_from_lib:libQt6Gui.so\n";
+           "called_from_lib:libQt6Gui.so\n"
+           "race:std::__exception_ptr::exception_ptr::_M_release\n";
 }
 
 namespace Testing {

@@ -165,6 +165,12 @@ void KestrelSetupDialog::OnCreativeLUTPopupChanged()
     const UI_Popup& paths = *mIPP2Controls.mCreativeLUTFilePath;
 
     UI_Popup::Index item = mIPP2Controls.mCreativeLUTFileName->GetValue();
+
+    // "No File" also shows for a LUT that is switched on but cannot be loaded, and choosing it is the way to be rid
+    // of that one. Any other entry that is chosen again changes nothing.
+    if (item == paths.GetValue() && (item != kLutItemNoFile || !Settings().mLutEnabled))
+        return;
+
     if (item == kLutItemBrowse)
     {
         const std::optional<UTF16String> path = BrowseForUsableLUT();

@@ -49,6 +49,7 @@ void KestrelSetupDialog::InitIPP2ColorSettingsSectionView()
 
     tree.mCreativeLUTFilePath = tree.mBuilder->GetControl<UI_Popup>("kCreativeLUTFilePath");
     tree.mCreativeLUTFileName = Wire<UI_Popup>(tree, "kCreativeLUTFileName", &Self::OnCreativeLUTPopupChanged);
+    tree.mCreativeLUTFileName->SetAlwaysNotify(true);
     PopulateCreativeLUTPopup();
     InitColorDecisionListSectionView();
 }

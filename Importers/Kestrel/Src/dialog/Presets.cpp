@@ -134,7 +134,7 @@ void KestrelSetupDialog::OnPresetPopupChanged()
 {
     const UI_Popup::Index item = mPresetPopup->GetValue();
     const UTF16String name = mPresetPopup->GetItemText(item);
-    if (FindCurrentPresetItem() == kPresetItemCustom)
+    if (item != kPresetItemCustom && FindCurrentPresetItem() == kPresetItemCustom)
         TakeCustomSettingsSnapshot();
 
     if (item == kPresetItemAsShot)

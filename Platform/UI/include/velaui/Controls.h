@@ -89,7 +89,6 @@ public:
     void SetMaxValue(double inMax);
 };
 
-/// Choosing the selected item again is no change.
 class UI_Popup final : public UI_ControlView
 {
 public:
@@ -113,8 +112,12 @@ public:
     /// The user cannot choose a disabled item; the program can.
     void DisableItem(Index inIndex, bool inDisabled);
 
+    /// Otherwise choosing the selected item again runs no handler.
+    void SetAlwaysNotify(bool inAlways) { mAlwaysNotify = inAlways; }
+
 private:
     Index mValue = kNoSelection;
+    bool mAlwaysNotify = false;
 };
 
 using CheckboxValue = bool;

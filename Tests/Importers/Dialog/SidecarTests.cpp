@@ -1,0 +1,132 @@
+// "Save to RMD" and "Reload from RMD".
+
+#include "DialogTest.h"
+
+#include "Support/Process.h"
+
+namespace Testing {
+namespace {
+
+using namespace Record;
+
+constexpr char kLutNames[] = "kCreativeLUTFileName";
+
+class Sidecar : public DialogTest
+{
+protected:
+    Sidecar() { UseClip(StripClip(2)); }
+
+    std::string ReloadInAnotherProcess() const
+    {
+        const std::string path = mFolder / "reloaded";
+        std::filesystem::remove(path);
+        const ProcessResult result = RunProcess({KESTREL_HOST_PROGRAM, "rmd", "reload", mClipPath, "--options", path});
+        EXPECT_EQ(result.mStatus, 0) << result.mErrors;
+        return ReadFile(path);
+    }
+
+    /// Without what no sidecar holds.
+    static std::string Comparable(const std::string& inRecord)
+    {
+        return With(inRecord, {{kLutHandle, std::uint64_t{0}}, kCustom});
+    }
+};
+
+TEST_F(Sidecar, WhatIsSavedComesBackTheSameInAnotherProcess)
+{
+    const Script kEdits[] = {
+        [&](UIWindow& ioWindow) { Browse(ioWindow, MakeLut("looks/wärm.cube")); },
+        [](UIWindow& ioWindow) {
+            ioWindow["selectTrackPopup"].Choose("Magic Motion");
+            ioWindow["BlendNumberEdit"].Enter("0.3");
+        },
+        [](UIWindow& ioWindow) { ioWindow["selectTrackPopup"].Choose("2"); },
+    };
+    for (const Script& edit : kEdits)
+    {
+        const std::string record = Edit([&](UIWindow& ioWindow) {
+            ioWindow["tintNumberEdit"].Enter("12.34");
+            edit(ioWindow);
+            ioWindow["saveRMD"].Click();
+        });
+        EXPECT_SAME_BYTES(Comparable(ReloadInAnotherProcess()), Comparable(record));
+    }
+}
+
+TEST_F(Sidecar, ABrowsedLutOutlastsSaveReloadAndSave)
+{
+    MakeLut("earlier.cube", 0.2f, 0.2f, 0.6f);
+    WriteFile(GetSidecarPath(), SidecarNaming("earlier.cube"));
+    mRecord = OpenClip(mClipPath).GetOptions();
+    const std::string lut = MakeLut("looks/wärm.cube");
+
+    const std::string record = Edit([&](UIWindow& ioWindow) {
+        Browse(ioWindow, lut);
+        const Screenshot picture = GrabPicture(ioWindow);
+        ioWindow["saveRMD"].Click();
+        EXPECT_THAT(ioWindow[kLutNames].Items(), testing::Not(testing::Contains("earlier.cube")));
+
+        ioWindow[kLutNames].Choose("No File");
+        ioWindow["reset"].Click();
+        EXPECT_THAT(ioWindow[kLutNames].Items(), ElementsAre("No File", "Browse...", "wärm.cube"));
+        EXPECT_EQ(ioWindow[kLutNames].Value(), 2);
+        EXPECT_EQ(GrabPicture(ioWindow), picture);
+        ioWindow["saveRMD"].Click();
+    });
+    EXPECT_SAME_BYTES(Comparable(record), Comparable(mRecord));
+    EXPECT_EQ(PeekText(ReloadInAnotherProcess(), kLutPath), lut);
+}
+
+TEST_F(Sidecar, ReloadTakesTheFilesAsTheyAreNowAndKeepsTheRestOfTheRecord)
+{
+    const std::string saved = With(mRecord, {{kISO, 1600}, {kHDRMode, 1}, {kHDRBlend, 0.3f}});
+    const std::vector<Change> rest = {
+        {kTimecodePreference, 1}, Flag(kUseCameraOrientation, false), LutPath(MakeLut("own.cube"))};
+    Store(rest);
+    Store({Flag(kLutEnabled, true), {kTint, 30.f}, {kHDRMode, 0}, {kHDRBlend, -0.5f}});
+
+    const std::string record = Edit([&](UIWindow& ioWindow) {
+        OpenClip(mClipPath, saved).RunSettingsCommand(imCommandSaveSidecar);
+        ioWindow["reset"].Click();
+        EXPECT_EQ(ioWindow["presetPopup"].Text(), "Custom");
+        EXPECT_EQ(ioWindow[kLutNames].Text(), "No File");
+
+        ioWindow["selectTrackPopup"].Choose("Blend");
+        EXPECT_EQ(ioWindow["BlendSlider"].Value(), -0.5);
+        ioWindow["selectTrackPopup"].Choose("Magic Motion");
+    });
+    EXPECT_SAME_BYTES(record, With(With(saved, rest), {kCustom}));
+}
+
+TEST_F(Sidecar, ReloadChangesNothingWhenTheClipHasGone)
+{
+    Store({{kISO, 100}});
+    const std::string record = Edit([&](UIWindow& ioWindow) {
+        std::filesystem::remove(mClipPath);
+        ioWindow["reset"].Click();
+    });
+    EXPECT_SAME_BYTES(record, mRecord);
+}
+
+TEST_F(Sidecar, ASaveThatFailsSaysSoAndLeavesTheFile)
+{
+    const std::string sidecar = SidecarNaming("earlier.cube");
+    WriteFile(GetSidecarPath(), sidecar);
+    const auto failToSave = [&](UIWindow& ioWindow) {
+        mDriver.AnswerMessageBox("OK");
+        ioWindow["saveRMD"].Click();
+        EXPECT_EQ(ReadFile(GetSidecarPath()), sidecar);
+    };
+
+    Store({Flag(kLutEnabled, true), LutPath(mFolder / "gone.cube")});
+    EXPECT_SAME_BYTES(Edit(failToSave), mRecord);
+    Store({Flag(kLutEnabled, false)});
+    mFaults.Fail("file.write");
+    EXPECT_SAME_BYTES(Edit(failToSave), mRecord);
+
+    EXPECT_THAT(mDriver.Prompts(),
+                ElementsAre(HasSubstr("their LUT cannot be loaded"), HasSubstr("could not be written")));
+}
+
+} // namespace
+} // namespace Testing
