@@ -114,9 +114,11 @@ public:
             return Forward<imCopyRec>(mParam1, &Derived::OnCopyClipFiles);
 
         case imGetInstancePrefs:
-            return ForwardSettings<imGetInstancePrefsRec>(&Derived::OnGetInstancePrefs);
+            return LacksInstance<imGetInstancePrefsRec>()
+                       ? imUnsupported
+                       : Forward<imGetInstancePrefsRec>(mParam2, &Derived::OnGetInstancePrefs);
         case imPerformSourceSettingsCommand:
-            return ForwardSettings<imSourceSettingsCommandRec>(&Derived::OnPerformSourceSettingsCommand);
+            return PerformCommand();
 
         default:
             return Decline();
@@ -157,10 +159,18 @@ private:
     }
 
     /// Without an instance there are no settings, which is not a failure.
-    template <class Record, class Handler>
-    int ForwardSettings(Handler inHandler)
+    template <class Record>
+    bool LacksInstance() const
     {
-        return mParam2 && !HasInstance<Record>(mParam2) ? imUnsupported : Forward<Record>(mParam2, inHandler);
+        return mParam2 && !HasInstance<Record>(mParam2);
+    }
+
+    int PerformCommand() const
+    {
+        if (LacksInstance<imSourceSettingsCommandRec>())
+            return imUnsupported;
+        const auto* record = static_cast<const imSourceSettingsCommandRec*>(mParam2);
+        return record ? static_cast<Derived*>(record->mInstance)->OnPerformSourceSettingsCommand(*record) : imFailed;
     }
 
     int CreateInstance() const

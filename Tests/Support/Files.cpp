@@ -59,4 +59,27 @@ std::string SidecarNaming(std::string_view inLutPath)
            std::string(inLutPath) + "\"/></module></lookmodules></look></looklist></looks2></rmd>";
 }
 
+std::vector<std::string> EndlessSidecars(std::string_view inLutPath)
+{
+    // Each entity is twice the one before.
+    const auto doubling = [](const std::string& inDeclaration, const std::string& inReference) {
+        std::string text = "<!DOCTYPE rmd [" + inDeclaration + "0 ' '>";
+        for (int level = 1; level <= 40; ++level)
+        {
+            const std::string before = inReference + std::to_string(level - 1) + ';';
+            text += inDeclaration + std::to_string(level) + " '" + before + before + "'>";
+        }
+        return text;
+    };
+    const std::string entities = doubling("<!ENTITY e", "&e");
+    std::string attributes;
+    for (int index = 0; index < 300'000; ++index)
+        attributes += " a" + std::to_string(index) + "=''";
+
+    const std::string rest = SidecarNaming(inLutPath).substr(std::string_view("<rmd>").size());
+    return {entities + "]><rmd>&e40;" + rest, entities + "]><rmd a='&e40;'>" + rest,
+            entities + "<!ATTLIST rmd a CDATA '&e40;'>]><rmd>" + rest,
+            doubling("<!ENTITY % e", "&#37;e") + "%e40;]><rmd>" + rest, "<rmd" + attributes + '>' + rest};
+}
+
 } // namespace Testing

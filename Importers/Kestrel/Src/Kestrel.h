@@ -66,6 +66,8 @@ private:
     FrameProvider MakeFrameProvider() const;
     Frix DecodeVideoWithPossibleHDRBlend(const PreviewRequest& inRequest) const;
 
+    static ImageProcessingLimits GetImageProcessingLimits() { return BuildImageProcessingLimits(); }
+
     /// Runs the dialog on the record, which changes only when the answer is true.
     bool EditInDialog(ImportOptions& ioOptions, const ImageSettings& inClipDefaults,
                       const KestrelClient::ZenoR3FileClient& inClipInfo, bool inWhiteBalance) const;

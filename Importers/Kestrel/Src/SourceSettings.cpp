@@ -108,7 +108,7 @@ bool Kestrel::EditInDialog(ImportOptions& ioOptions, const ImageSettings& inClip
     const DataExchangeRef exchange = std::make_shared<KestrelSetupDialogDataExchange>();
     exchange->mImportOptions = ioOptions;
     exchange->mClipDefaultSettings = inClipDefaults;
-    exchange->mLimits = BuildImageProcessingLimits();
+    exchange->mLimits = GetImageProcessingLimits();
     exchange->mPresetsFolder = GetPresetsFolder();
     exchange->mClipInfo = inClipInfo;
     exchange->SetClip(mClip);

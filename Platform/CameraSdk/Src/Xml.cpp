@@ -17,9 +17,37 @@ using velacore::UTF8ToUTF16;
 
 namespace {
 
-constexpr XMLSize_t kMostEntityExpansions = 100;
+constexpr XMLSize_t kMostEntityExpansions = 32;
+constexpr XMLSize_t kMostAttributes = 1024;
 constexpr int kDeepestNesting = 256;
 constexpr std::size_t kIndentWidth = 2;
+
+/// Refuses what could keep it busy without end, and is not counted by a security manager: entities that multiply
+/// inside the document type, and a flood of attributes, whose cost is the square of their number.
+class WaryParser final : public XercesDOMParser
+{
+    static void RefuseIf(bool inCondition)
+    {
+        if (inCondition)
+            throw SAXException();
+    }
+
+    void startAttList(const DTDElementDecl& /*inElement*/) override { RefuseIf(true); }
+
+    void entityDecl(const DTDEntityDecl& inEntity, bool inIsParameter, bool inIsIgnored) override
+    {
+        RefuseIf(inIsParameter);
+        XercesDOMParser::entityDecl(inEntity, inIsParameter, inIsIgnored);
+    }
+
+    void startElement(const XMLElementDecl& inElement, unsigned int inURI, const XMLCh* inPrefix,
+                      const RefVectorOf<XMLAttr>& inAttributes, XMLSize_t inCount, bool inIsEmpty,
+                      bool inIsRoot) override
+    {
+        RefuseIf(inCount > kMostAttributes);
+        XercesDOMParser::startElement(inElement, inURI, inPrefix, inAttributes, inCount, inIsEmpty, inIsRoot);
+    }
+};
 
 /// Serialising recurses, so a document that could exhaust the stack is not let in.
 bool NestsTooDeeply(const Element* inElement, int inDepth)
@@ -83,7 +111,7 @@ Document Parse(std::string_view inBytes)
         SecurityManager limits;
         limits.setEntityExpansionLimit(kMostEntityExpansions);
 
-        XercesDOMParser parser;
+        WaryParser parser;
         parser.setErrorHandler(&throwOnFatalError);
         parser.setSecurityManager(&limits);
         parser.setDisableDefaultEntityResolution(true);

@@ -23,18 +23,13 @@ std::string Module(const std::string& inName, const std::string& inLut)
     return "<module name='" + inName + "'><other/> <creative3dlut lut_path='" + inLut + "'/></module>";
 }
 
-/// A few hundred bytes that expand to ten thousand million.
-std::string SidecarWithNestedEntities()
+/// Validating against this document type would overflow the stack.
+std::string HugeContentModel()
 {
-    std::string entities = "<!ENTITY e0 'x'>";
-    for (int level = 1; level <= 10; ++level)
-    {
-        entities += "<!ENTITY e" + std::to_string(level) + " '";
-        for (int copy = 0; copy < 10; ++copy)
-            entities += "&e" + std::to_string(level - 1) + ';';
-        entities += "'>";
-    }
-    return "<!DOCTYPE rmd [" + entities + "]>" + SidecarNaming("&e10;.cube");
+    std::string children = "a";
+    for (int child = 0; child < 500'000; ++child)
+        children += ",a";
+    return "<!DOCTYPE rmd [<!ELEMENT rmd (" + children + ")>]>";
 }
 
 class FileList : public SelectorTest
@@ -70,7 +65,7 @@ TEST_F(FileList, SomeClipsAreOneFileWhateverLiesBesideThem)
 TEST_F(FileList, EndsWithTheLutThatTheSidecarNames)
 {
     const std::string whole = SidecarNaming("a.cube");
-    const std::pair<std::string, std::string> kCases[] = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {SidecarNaming("looks/é.cube"), mFolder / "looks/é.cube"},
         {SidecarNaming("/looks/a.CuBe"), "/looks/a.CuBe"},
         {SidecarWithModules(Module("R3DIPS", "a.cube") + Module("R3DIPS", "b.cube")), mFolder / "a.cube"},
@@ -84,16 +79,19 @@ TEST_F(FileList, EndsWithTheLutThatTheSidecarNames)
         {"<rmd><looks2/></rmd>", ""},
         {"", ""},
         {whole.substr(0, whole.size() - 3), ""},
-        {SidecarWithNestedEntities(), ""},
+        {"<!DOCTYPE rmd SYSTEM 'rmd.dtd'>" + whole, mFolder / "a.cube"},
+        {HugeContentModel() + whole, mFolder / "a.cube"},
     };
+    for (const std::string& sidecar : EndlessSidecars("a.cube"))
+        cases.emplace_back(sidecar, "");
 
     const std::string path = MakeClip();
-    for (const auto& [sidecar, lut] : kCases)
+    for (const auto& [sidecar, lut] : cases)
     {
         std::vector<std::string> expected = {path, WriteFile(GetSidecarPath(), sidecar)};
         if (!lut.empty())
             expected.push_back(lut);
-        EXPECT_EQ(OpenClip(path).ListFiles(), expected) << sidecar;
+        EXPECT_EQ(OpenClip(path).ListFiles(), expected) << sidecar.substr(0, 300);
     }
 }
 

@@ -89,10 +89,6 @@ TEST_F(SidecarTest, SavingKeepsWhatIsNotOursAndSettles)
 TEST_F(SidecarTest, ABrokenOrHostileSidecarSaysNothingAndIsNotOverwritten)
 {
     MakeLut("a.cube");
-    std::string bomb = "<!DOCTYPE rmd [<!ENTITY e0 'x'>";
-    for (int level = 1; level < 40; ++level)
-        bomb += "<!ENTITY e" + std::to_string(level) + " '&e" + std::to_string(level - 1) + ";&e" +
-                std::to_string(level - 1) + ";'>";
     std::string deep;
     for (const char* tag : {"<a>", "</a>"})
     {
@@ -102,9 +98,10 @@ TEST_F(SidecarTest, ABrokenOrHostileSidecarSaysNothingAndIsNotOverwritten)
     const std::string inner = SidecarNaming("a.cube").substr(std::strlen("<rmd>"));
     const std::string outside = WriteFile(mFolder / "part.xml", inner.substr(0, inner.rfind('<')));
 
-    for (const std::string& text :
-         {"<rmd>" + inner + "<", bomb + "]><rmd>&e39;" + inner, bomb + "]><rmd a='&e39;'>" + inner,
-          "<rmd>" + deep + inner, "<!DOCTYPE rmd [<!ENTITY e SYSTEM '" + outside + "'>]><rmd>&e;</rmd>"})
+    std::vector<std::string> texts = Testing::EndlessSidecars("a.cube");
+    texts.insert(texts.end(), {"<rmd>" + inner + "<", "<rmd>" + deep + inner,
+                               "<!DOCTYPE rmd [<!ENTITY e SYSTEM '" + outside + "'>]><rmd>&e;</rmd>"});
+    for (const std::string& text : texts)
     {
         WriteFile(mSidecar, text);
         EXPECT_EQ(BytesOf(Defaults()), BytesOf({.mISO = 1600})) << text.substr(0, 80);

@@ -58,7 +58,7 @@ UTF16String ReadRmdCreativeLutPath(UTF16View inSidecarPath)
 {
     using namespace XMLDomUtils;
 
-    xercesc::XercesDOMParser parser;
+    GuardedParser parser;
     xercesc::DOMDocument* document = nullptr;
     if (!ParseXMLDocument(parser, inSidecarPath, &document) || !document)
         return {};

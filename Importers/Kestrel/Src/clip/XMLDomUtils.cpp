@@ -3,8 +3,6 @@
 #include "Kiln/File.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/sax/HandlerBase.hpp>
-#include <xercesc/util/SecurityManager.hpp>
 
 #include <vector>
 
@@ -13,6 +11,7 @@ namespace {
 
 constexpr std::uint64_t kLargestDocument = 4 << 20;
 constexpr XMLSize_t kMostEntityExpansions = 32;
+constexpr XMLSize_t kMostAttributes = 1024;
 
 /// Xerces would take the path for a URL, and lose its letters outside ASCII in the C locale.
 bool ReadDocument(velacore::UTF16View inPath, std::vector<XMLByte>& outBytes)
@@ -24,33 +23,46 @@ bool ReadDocument(velacore::UTF16View inPath, std::vector<XMLByte>& outBytes)
     return !outBytes.empty() && !velacore::ResultFailed(file.Read(outBytes.data(), outBytes.size()));
 }
 
-/// Lends the parser what it needs to refuse a bad document. Without a handler it would only count the errors.
-class ScopedStrictness
-{
-public:
-    explicit ScopedStrictness(xercesc::XercesDOMParser& ioParser) : mParser(ioParser)
-    {
-        mSecurityManager.setEntityExpansionLimit(kMostEntityExpansions);
-        mParser.setSecurityManager(&mSecurityManager);
-        mParser.setErrorHandler(&mThrowOnFatalError);
-    }
-
-    ~ScopedStrictness()
-    {
-        mParser.setErrorHandler(nullptr);
-        mParser.setSecurityManager(nullptr);
-    }
-
-private:
-    xercesc::XercesDOMParser& mParser;
-    xercesc::SecurityManager mSecurityManager;
-    xercesc::HandlerBase mThrowOnFatalError;
-};
-
 } // namespace
 
-bool ParseXMLDocument(xercesc::XercesDOMParser& ioParser, velacore::UTF16View inPath,
-                      xercesc::DOMDocument** outDocument)
+GuardedParser::GuardedParser()
+{
+    // Nobody would look at the verdict, and validating against a crafted content model overflows the stack.
+    setValidationScheme(Val_Never);
+    setDoNamespaces(false);
+    setDoSchema(false);
+    setValidationSchemaFullChecking(false);
+    setDisableDefaultEntityResolution(true);
+    setLoadExternalDTD(false);
+    setCreateEntityReferenceNodes(false);
+
+    mSecurityManager.setEntityExpansionLimit(kMostEntityExpansions);
+    setSecurityManager(&mSecurityManager);
+    setErrorHandler(&mThrowOnFatalError);
+}
+
+void GuardedParser::startAttList(const xercesc::DTDElementDecl& /*inElement*/)
+{
+    throw xercesc::SAXException("Entities in the defaults of attributes are not counted");
+}
+
+void GuardedParser::entityDecl(const xercesc::DTDEntityDecl& inEntity, bool inIsParameter, bool inIsIgnored)
+{
+    if (inIsParameter)
+        throw xercesc::SAXException("Parameter entities are not counted");
+    XercesDOMParser::entityDecl(inEntity, inIsParameter, inIsIgnored);
+}
+
+void GuardedParser::startElement(const xercesc::XMLElementDecl& inElement, unsigned int inURI, const XMLCh* inPrefix,
+                                 const xercesc::RefVectorOf<xercesc::XMLAttr>& inAttributes, XMLSize_t inAttributeCount,
+                                 bool inIsEmpty, bool inIsRoot)
+{
+    if (inAttributeCount > kMostAttributes)
+        throw xercesc::SAXException("The time for attributes grows with the square of their number");
+    XercesDOMParser::startElement(inElement, inURI, inPrefix, inAttributes, inAttributeCount, inIsEmpty, inIsRoot);
+}
+
+bool ParseXMLDocument(GuardedParser& ioParser, velacore::UTF16View inPath, xercesc::DOMDocument** outDocument)
 {
     try
     {
@@ -58,13 +70,6 @@ bool ParseXMLDocument(xercesc::XercesDOMParser& ioParser, velacore::UTF16View in
         if (!ReadDocument(inPath, bytes))
             return false;
 
-        ioParser.setValidationScheme(xercesc::XercesDOMParser::Val_Auto);
-        ioParser.setDoNamespaces(false);
-        ioParser.setDoSchema(false);
-        ioParser.setValidationSchemaFullChecking(false);
-        ioParser.setDisableDefaultEntityResolution(true);
-
-        const ScopedStrictness strictness(ioParser);
         ioParser.parse(xercesc::MemBufInputSource(bytes.data(), bytes.size(), u"document"));
         *outDocument = ioParser.getDocument();
         return true;

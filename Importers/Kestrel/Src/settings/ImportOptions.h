@@ -99,7 +99,11 @@ struct [[gnu::packed]] ImageSettings
     std::uint8_t mCDLEnabled;
     std::uint8_t mReserved365[3];
 };
-static_assert(sizeof(ImageSettings) == 368); // ImageSettingsFields.h pins every field.
+static_assert(sizeof(ImageSettings) == 368); // ImageSettingsFields.h pins every other field.
+PIN_OFFSET(ImageSettings, mReserved285, 285);
+PIN_OFFSET(ImageSettings, mReserved345, 345);
+PIN_OFFSET(ImageSettings, mReserved360, 360);
+PIN_OFFSET(ImageSettings, mReserved365, 365);
 
 struct [[gnu::packed]] ImportOptions_V16
 {
@@ -126,6 +130,7 @@ PIN_OFFSET(ImportOptions_V16, mTimecodePreference, 4);
 PIN_OFFSET(ImportOptions_V16, mPreviewPixelFormat, 8);
 PIN_OFFSET(ImportOptions_V16, mImageSettings, 9);
 PIN_OFFSET(ImportOptions_V16, mPresetName, 377);
+PIN_OFFSET(ImportOptions_V16, mReserved505, 505);
 PIN_OFFSET(ImportOptions_V16, mUseCameraOrientation, 506);
 PIN_OFFSET(ImportOptions_V16, mHDRMode, 507);
 PIN_OFFSET(ImportOptions_V16, mHDRBlend, 511);

@@ -26,5 +26,8 @@ struct [[gnu::packed]] OldestRecordStart
     std::byte mSettingsFromKelvin[116];
 };
 static_assert(sizeof(OldestRecordStart) == 125);
+PIN_OFFSET(OldestRecordStart, mTimecodePreference, 4);
+PIN_OFFSET(OldestRecordStart, mPreviewPixelFormat, 8);
+PIN_OFFSET(OldestRecordStart, mSettingsFromKelvin, 9);
 
 } // namespace Kestrel

@@ -113,21 +113,36 @@ struct [[gnu::packed]] imStreamInfoRec
     std::uint8_t mHostOwned737[4100];
     UTF16Field<27> mSourceSettingsMatchName;
 };
+PIN_OFFSET(imStreamInfoRec, mHasAudio, 1);
 PIN_OFFSET(imStreamInfoRec, mWidth, 2);
+PIN_OFFSET(imStreamInfoRec, mHeight, 6);
 PIN_OFFSET(imStreamInfoRec, mBitDepth, 12);
 PIN_OFFSET(imStreamInfoRec, mCodecTag, 14);
+PIN_OFFSET(imStreamInfoRec, mConstant18, 18);
 PIN_OFFSET(imStreamInfoRec, mConstant22, 22);
 PIN_OFFSET(imStreamInfoRec, mConstant26, 26);
+PIN_OFFSET(imStreamInfoRec, mConstant30, 30);
 PIN_OFFSET(imStreamInfoRec, mIsStill, 31);
+PIN_OFFSET(imStreamInfoRec, mConstant32, 32);
 PIN_OFFSET(imStreamInfoRec, mPixelAspectNumerator, 34);
+PIN_OFFSET(imStreamInfoRec, mPixelAspectDenominator, 38);
+PIN_OFFSET(imStreamInfoRec, mConstant42, 42);
 PIN_OFFSET(imStreamInfoRec, mConstant50, 50);
+PIN_OFFSET(imStreamInfoRec, mConstant54, 54);
+PIN_OFFSET(imStreamInfoRec, mConstant62, 62);
 PIN_OFFSET(imStreamInfoRec, mConstant66, 66);
 PIN_OFFSET(imStreamInfoRec, mConstant98, 98);
 PIN_OFFSET(imStreamInfoRec, mFrameRateNumerator, 162);
+PIN_OFFSET(imStreamInfoRec, mFrameRateDenominator, 166);
+PIN_OFFSET(imStreamInfoRec, mDuration, 170);
 PIN_OFFSET(imStreamInfoRec, mChannelCount, 174);
+PIN_OFFSET(imStreamInfoRec, mSampleRate, 178);
+PIN_OFFSET(imStreamInfoRec, mSampleKind, 182);
 PIN_OFFSET(imStreamInfoRec, mSampleFrames, 186);
+PIN_OFFSET(imStreamInfoRec, mConstant194, 194);
 PIN_OFFSET(imStreamInfoRec, mInstance, 198);
 PIN_OFFSET(imStreamInfoRec, mOptions, 206);
+PIN_OFFSET(imStreamInfoRec, mConstant214, 214);
 PIN_OFFSET(imStreamInfoRec, mStreamIndex, 215);
 PIN_OFFSET(imStreamInfoRec, mConstant736, 736);
 PIN_OFFSET(imStreamInfoRec, mSourceSettingsMatchName, 4837);
@@ -162,9 +177,15 @@ struct [[gnu::packed]] imTimecodeRec
     TextField<256> mPresetName;
     std::uint32_t mIsValid;
 };
+PIN_OFFSET(imTimecodeRec, mOptions, 8);
 PIN_OFFSET(imTimecodeRec, mPrimary, 16);
+PIN_OFFSET(imTimecodeRec, mPrimary.mRateNumerator, 34);
+PIN_OFFSET(imTimecodeRec, mPrimary.mRateDenominator, 38);
 PIN_OFFSET(imTimecodeRec, mAlternate, 42);
+PIN_OFFSET(imTimecodeRec, mAlternate.mRateNumerator, 60);
+PIN_OFFSET(imTimecodeRec, mAlternate.mRateDenominator, 64);
 PIN_OFFSET(imTimecodeRec, mReelName, 68);
+PIN_OFFSET(imTimecodeRec, mAlternateReelName, 108);
 PIN_OFFSET(imTimecodeRec, mPresetName, 148);
 PIN_OFFSET(imTimecodeRec, mIsValid, 404);
 
@@ -176,6 +197,7 @@ struct [[gnu::packed]] imAudioRec
     float** mBuffers;
     void* mInstance;
 };
+PIN_OFFSET(imAudioRec, mCount, 8);
 PIN_OFFSET(imAudioRec, mBuffers, 12);
 PIN_OFFSET(imAudioRec, mInstance, 20);
 
@@ -187,6 +209,7 @@ struct [[gnu::packed]] imGetInstancePrefsRec
     std::uint32_t mOptionsSize;
     std::uint8_t mQuiet; ///< The default record, without a dialog.
 };
+PIN_OFFSET(imGetInstancePrefsRec, mOptions, 8);
 PIN_OFFSET(imGetInstancePrefsRec, mOptionsSize, 16);
 PIN_OFFSET(imGetInstancePrefsRec, mQuiet, 20);
 

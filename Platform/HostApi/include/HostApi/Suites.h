@@ -14,6 +14,7 @@ struct BasicSuite
     SuiteResult (*AcquireSuite)(const char* inName, std::int32_t inVersion, const void** outSuite);
     SuiteResult (*ReleaseSuite)(const char* inName, std::int32_t inVersion);
 };
+PIN_SLOT(BasicSuite, ReleaseSuite, 1);
 
 struct MemoryFuncs
 {
@@ -22,6 +23,7 @@ struct MemoryFuncs
     std::uint32_t (*GetBlockSize)(void* inBlock);
     void (*DisposeBlock)(void* inBlock);
 };
+PIN_SLOT(MemoryFuncs, GetBlockSize, 2);
 PIN_SLOT(MemoryFuncs, DisposeBlock, 3);
 
 struct UtilityFuncs
@@ -41,6 +43,7 @@ struct FrixSuite
     void* mSlots2To3[2];
     SuiteResult (*GetPixelAspectRatio)(Frix inFrix, std::uint32_t* outNumerator, std::uint32_t* outDenominator);
 };
+PIN_SLOT(FrixSuite, GetPixels, 1);
 PIN_SLOT(FrixSuite, GetPixelAspectRatio, 4);
 
 struct FrixCacheSuite
@@ -110,7 +113,9 @@ struct [[gnu::packed]] tmInstance
 static_assert(sizeof(tmInstance) == 132);
 PIN_OFFSET(tmInstance, mHasVideo, 92);
 PIN_OFFSET(tmInstance, mWidth, 96);
+PIN_OFFSET(tmInstance, mHeight, 100);
 PIN_OFFSET(tmInstance, mPixelAspectNumerator, 104);
+PIN_OFFSET(tmInstance, mPixelAspectDenominator, 108);
 PIN_OFFSET(tmInstance, mFrameDuration, 112);
 PIN_OFFSET(tmInstance, mFieldType, 120);
 
@@ -123,6 +128,7 @@ struct [[gnu::packed]] tmPushFramesRec
     std::uint32_t mFrameCount = 0;
 };
 static_assert(sizeof(tmPushFramesRec) == 28);
+PIN_OFFSET(tmPushFramesRec, mPlayMode, 8);
 PIN_OFFSET(tmPushFramesRec, mQuality, 12);
 PIN_OFFSET(tmPushFramesRec, mFrames, 16);
 PIN_OFFSET(tmPushFramesRec, mFrameCount, 24);
@@ -139,6 +145,9 @@ struct TransmitSuite
     /// The host takes the frames over.
     SuiteResult (*PushFrames)(tmInstance* inInstance, const tmPushFramesRec* inFrames);
 };
+PIN_SLOT(TransmitSuite, Unregister, 1);
+PIN_SLOT(TransmitSuite, IsActive, 2);
+PIN_SLOT(TransmitSuite, PushFrames, 3);
 
 struct UsageReportingSuite
 {

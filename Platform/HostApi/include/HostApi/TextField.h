@@ -11,8 +11,11 @@
 /// The longest start of a UTF-8 text that has at most `inMaxBytes` and ends with a whole character.
 constexpr std::string_view CutUTF8(std::string_view inText, std::size_t inMaxBytes)
 {
+    constexpr std::size_t kLongestCharacter = 4; // Bytes that are no UTF-8 must not take the whole text with them.
+
     std::size_t size = std::min(inText.size(), inMaxBytes);
-    while (size > 0 && size < inText.size() && (inText[size] & 0xC0) == 0x80)
+    while (size > 0 && size < inText.size() && inMaxBytes - size < kLongestCharacter - 1 &&
+           (inText[size] & 0xC0) == 0x80)
         --size;
     return inText.substr(0, size);
 }

@@ -17,6 +17,8 @@ struct [[gnu::packed]] imFileKindRec
     std::uint8_t mHostOwned304[456];
     std::uint32_t mConstant760;
 };
+PIN_OFFSET(imFileKindRec, mCapabilities, 4);
+PIN_OFFSET(imFileKindRec, mConstant8, 8);
 PIN_OFFSET(imFileKindRec, mName, 12);
 PIN_OFFSET(imFileKindRec, mExtension, 300);
 PIN_OFFSET(imFileKindRec, mConstant760, 760);
@@ -39,6 +41,7 @@ struct [[gnu::packed]] imFrameSizeRec
     std::int32_t mHeight;
 };
 PIN_OFFSET(imFrameSizeRec, mIndex, 20);
+PIN_OFFSET(imFrameSizeRec, mWidth, 24);
 PIN_OFFSET(imFrameSizeRec, mHeight, 28);
 
 /// The request levels that ask for a reduced size.
@@ -64,9 +67,11 @@ struct [[gnu::packed]] imReducedSizeRec
     std::uint32_t mAnsweredLevel;
     void* mInstance;
 };
+PIN_OFFSET(imReducedSizeRec, mPixelFormat, 8);
 PIN_OFFSET(imReducedSizeRec, mSmallestHeight, 16);
 PIN_OFFSET(imReducedSizeRec, mRequestLevel, 32);
 PIN_OFFSET(imReducedSizeRec, mWidth, 40);
+PIN_OFFSET(imReducedSizeRec, mHeight, 44);
 PIN_OFFSET(imReducedSizeRec, mAnsweredLevel, 60);
 PIN_OFFSET(imReducedSizeRec, mInstance, 64);
 
@@ -82,6 +87,12 @@ struct [[gnu::packed]] imColorDescriptorRec
 };
 PIN_OFFSET(imColorDescriptorRec, mKind, 8);
 PIN_OFFSET(imColorDescriptorRec, mCodes, 48);
+PIN_OFFSET(imColorDescriptorRec, mCodes.mTransfer, 52);
+PIN_OFFSET(imColorDescriptorRec, mCodes.mMatrix, 56);
+PIN_OFFSET(imColorDescriptorRec, mCodes.mBitDepth, 60);
+PIN_OFFSET(imColorDescriptorRec, mCodes.mColorModel, 64);
+PIN_OFFSET(imColorDescriptorRec, mCodes.mRange, 68);
+PIN_OFFSET(imColorDescriptorRec, mCodes.mReferred, 72);
 
 struct [[gnu::packed]] imFrameFormat
 {
@@ -90,6 +101,8 @@ struct [[gnu::packed]] imFrameFormat
     CvPixelFormat mPixelFormat;
 };
 static_assert(sizeof(imFrameFormat) == 12);
+PIN_OFFSET(imFrameFormat, mHeight, 4);
+PIN_OFFSET(imFrameFormat, mPixelFormat, 8);
 
 /// A frame request: param2 of imGetSourceVideo, and part of aiRequestRec.
 struct [[gnu::packed]] imSourceVideoRec

@@ -33,5 +33,7 @@ std::vector<std::string> ListFolder(const std::filesystem::path& inFolder);
 std::string ConstantLut(float inRed, float inGreen, float inBlue);
 /// The text of a sidecar that names a LUT and nothing else.
 std::string SidecarNaming(std::string_view inLutPath);
+/// Well-formed sidecars that name a LUT, and would take a trusting parser hours or gigabytes.
+std::vector<std::string> EndlessSidecars(std::string_view inLutPath);
 
 } // namespace Testing

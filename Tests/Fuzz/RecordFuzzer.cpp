@@ -1,0 +1,54 @@
+// The input is the settings record that a host has stored with a clip, of any version or none.
+
+#include "Harness.h"
+#include "Migration.h"
+
+using namespace Fuzzing;
+using namespace KestrelClient;
+
+namespace {
+
+void CheckMigration(std::string_view inStored, const Host::Clip& inClip, std::int32_t inTracks)
+{
+    const Kestrel::ImportOptions options = GetCheckedOptions(inClip);
+    REQUIRE(inTracks > 1 || options.mHDRMode == kHDRFirstTrack);
+
+    if (Kestrel::IsCurrentRecord(std::as_bytes(std::span(inStored))))
+    {
+        constexpr std::size_t kSettingsEnd = offsetof(Kestrel::ImportOptions, mPresetName);
+        REQUIRE(inClip.GetOptions().starts_with(inStored.substr(0, kSettingsEnd)));
+        return;
+    }
+    CheckReservedBytes(options);
+    REQUIRE(options.mTrackCount == inTracks);
+}
+
+void FuzzClip(std::string_view inStored, Host::Clip& ioClip, std::int32_t inTracks)
+{
+    ioClip.LoadOptions(inStored);
+    CheckMigration(inStored, ioClip, inTracks);
+
+    const std::string migrated = ioClip.GetOptions();
+    ioClip.LoadOptions(migrated);
+    REQUIRE(ioClip.GetOptions() == migrated);
+    REQUIRE(ioClip.GetTimecode().mPresetName.IsTerminated());
+
+    // No value of a setting keeps a frame from being decoded, but for a track that the clip does not have.
+    const bool hasTrack = GetCheckedOptions(ioClip).mHDRMode < kHDRFirstTrack + inTracks;
+    const CvPixelFormat format = inTracks > 1 ? CvPixelFormat::BGRX32f : CvPixelFormat::BGRX8u;
+    REQUIRE(SucceedsUnless(imFailed, [&] { CheckDevelopedFrame(ioClip, format); }) == hasTrack);
+    REQUIRE(SucceedsUnless(imFailed, [&] { CheckRawFrame(ioClip); }) || !hasTrack);
+}
+
+} // namespace
+
+void Fuzz(std::string_view inInput)
+{
+    // They stay open: starting a decoder's threads takes longer than all the rest.
+    static Host::Clip sPlainClip(GetModule(), MakeTinyClip("plain.r3d", 1));
+    static Host::Clip sHdrClip(GetModule(), MakeTinyClip("hdr.r3d", 2));
+    static const std::string sSidecar = Testing::WriteFile(GetFolder() / "hdr.rmd", Testing::SidecarNaming(kLutName));
+
+    FuzzClip(inInput, sPlainClip, 1);
+    FuzzClip(inInput, sHdrClip, 2);
+}

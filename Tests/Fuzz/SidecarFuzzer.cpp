@@ -1,0 +1,68 @@
+// The input is the sidecar of an HDR clip that has a LUT beside it.
+
+#include "Harness.h"
+#include "Support/Bytes.h"
+
+#include <strings.h>
+
+using namespace Fuzzing;
+using Kestrel::ImportOptions;
+using Testing::AsBytes;
+
+namespace {
+
+/// Hosts collect what is listed: a sidecar may add a LUT, and must add the one that it applies.
+void CheckFileList(const Host::Clip& inClip, const std::string& inClipPath, const std::string& inSidecarPath)
+{
+    constexpr std::string_view kLutExtension = ".cube";
+
+    const std::vector<std::string> files = inClip.ListFiles();
+    REQUIRE(files.size() >= 2 && files[0] == inClipPath && files[1] == inSidecarPath);
+    if (files.size() == 2)
+    {
+        REQUIRE(!GetCheckedOptions(inClip).mImageSettings.mLutEnabled);
+        return;
+    }
+    const std::string& lut = files.back();
+    REQUIRE(files.size() == 3 && lut.size() > kLutExtension.size());
+    REQUIRE(strcasecmp(&lut[lut.size() - kLutExtension.size()], kLutExtension.data()) == 0);
+}
+
+/// A save either fails and leaves the file alone, or makes the record the clip's default.
+void CheckSave(Host::Clip& ioClip, const std::string& inSidecarPath, std::string_view inSidecar)
+{
+    ImportOptions edited = GetCheckedOptions(ioClip);
+    edited.mImageSettings.mKelvin = 4321;
+    edited.mHDRMode = edited.BlendsHDRTracks() ? KestrelClient::kHDRFirstTrack : KestrelClient::kHDRMagicMotion;
+    edited.mHDRBlend = edited.BlendsHDRTracks() ? 0.25f : 0;
+    ioClip.LoadOptions(AsBytes(edited));
+
+    if (!SucceedsUnless(imFailed, [&] { ioClip.RunSettingsCommand(imCommandSaveSidecar); }))
+    {
+        REQUIRE(Testing::ReadFile(inSidecarPath) == inSidecar);
+        return;
+    }
+    ioClip.LoadOptions({});
+    ImportOptions saved = GetCheckedOptions(ioClip);
+    if (!edited.mImageSettings.mLutEnabled)
+    {
+        // Which LUT is the one that is off need not be kept.
+        saved.mImageSettings.mLutHandle = edited.mImageSettings.mLutHandle;
+        saved.mLutPath = edited.mLutPath;
+    }
+    REQUIRE(AsBytes(saved) == AsBytes(edited));
+}
+
+} // namespace
+
+void Fuzz(std::string_view inInput)
+{
+    static const std::string sClipPath = MakeTinyClip("clip.r3d", 2);
+    const std::string sidecarPath = Testing::WriteFile(GetFolder() / "clip.rmd", inInput);
+
+    Host::Clip clip(GetModule(), sClipPath);
+    CheckReservedBytes(GetCheckedOptions(clip));
+    CheckFileList(clip, sClipPath, sidecarPath);
+    CheckDevelopedFrame(clip, CvPixelFormat::BGRX32f, /*inScale=*/16);
+    CheckSave(clip, sidecarPath, inInput);
+}
