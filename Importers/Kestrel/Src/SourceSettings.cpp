@@ -24,6 +24,16 @@ velacore::UTF16String GetPresetsFolder()
     return AddTrailingSlash(velacore::filesupport::commondirs::VELASharedDocumentsDir()) + AddTrailingSlash(u"Red");
 }
 
+/// The result code cannot say why; the host's log can.
+int SaveAndLogFailure(const R3DSDK::Clip& inClip, const ImportOptions& inOptions)
+{
+    const auto failure = SaveToSidecar(inClip, inOptions);
+    if (failure)
+        velacore::logging::LogException(velacore::config::vela_exception(velacore::UTF16ToUTF8(*failure)),
+                                        "Kestrel::Kestrel::OnPerformSourceSettingsCommand");
+    return failure ? imFailed : imDone;
+}
+
 void ResetToClipSettings(const ClipPtr& inClip, imSourceSettingsBlock& ioBlock)
 {
     auto& options = As<ImportOptions>(ioBlock.mOptions);
@@ -94,7 +104,7 @@ int Kestrel::OnPerformSourceSettingsCommand(const imSourceSettingsCommandRec& in
     if (!HasOpenClip())
         return imDone;
     if (block.mCommand == imCommandSaveSidecar)
-        return SaveToSidecar(*mClip, options) == SidecarSaveResult::Saved ? imDone : imFailed;
+        return SaveAndLogFailure(*mClip, options);
     if (block.mCommand == imCommandReset)
         ResetToClipSettings(mClip, block);
     else

@@ -21,6 +21,18 @@ protected:
     const std::string mWarm = MakeLut("looks/wärm.cube");
 };
 
+TEST_F(Luts, AsShotBringsBackTheCamerasLutNotTheOneChosenLast)
+{
+    MakeLut("camera.cube", 0.2f, 0.2f, 0.6f);
+    UseClip(StripClip(1, {{"lut_file", "camera.cube"}}));
+    const std::string record = Edit([&](UIWindow& ioWindow) {
+        Browse(ioWindow, mWarm);
+        ioWindow["presetPopup"].Choose("As Shot");
+        EXPECT_EQ(ioWindow[kNames].Text(), "camera.cube");
+    });
+    EXPECT_SAME_BYTES(record, mRecord);
+}
+
 TEST_F(Luts, ThePopupShowsTheLutThatADecodeApplies)
 {
     AddSidecarLut();

@@ -55,6 +55,14 @@ std::optional<UTF16String> AskForPresetName()
     }
 }
 
+/// A LUT that the camera recorded is switched on with them, and must not be taken for the one that was chosen last.
+void TakeAsShotSettings(const R3DSDK::Clip& inClip, ImportOptions& ioOptions)
+{
+    ioOptions.mImageSettings = GetAsShotImageSettings(inClip);
+    if (const LutName lut = LutName::Of(ioOptions.mImageSettings.mLutHandle))
+        ioOptions.mLutPath.SetPath(lut.AsLutPath());
+}
+
 bool ConfirmOverwrite(const UTF16String& inPath)
 {
     const UTF16String body =
@@ -140,7 +148,7 @@ void KestrelSetupDialog::OnPresetPopupChanged()
     if (item == kPresetItemAsShot)
     {
         if (mDataExchange->mClip)
-            Settings() = GetAsShotImageSettings(*mDataExchange->mClip);
+            TakeAsShotSettings(*mDataExchange->mClip, Options());
         Options().mPresetName.Set(kPresetAsShot);
     }
     else if (item == kPresetItemCustom)

@@ -34,18 +34,11 @@ void KestrelSetupDialog::OnSaveRMDButton()
     if (!mDataExchange->mClip)
         return;
 
-    const SidecarSaveResult result = SaveToSidecar(*mDataExchange->mClip, Options());
+    const auto failure = SaveToSidecar(*mDataExchange->mClip, Options());
     PopulateCreativeLUTPopup(); // The sidecar's entry may stand for another LUT now.
-    if (result == SidecarSaveResult::Saved)
-        return;
-
-    const char* reason =
-        result == SidecarSaveResult::LutNotFound
-            ? "$$$/TesseraUI/KestrelSetupDialog/SaveRMDNoLUT=The settings were not saved: their LUT cannot be loaded."
-            : "$$$/TesseraUI/KestrelSetupDialog/SaveRMDFailed=The settings could not be written to the clip's RMD "
-              "file.";
-    velaui::dialogs::SimpleErrorMessageBox(Localize("$$$/TesseraUI/KestrelSetupDialog/SaveRMD=Save to RMD"),
-                                           Localize(reason));
+    if (failure)
+        velaui::dialogs::SimpleErrorMessageBox(Localize("$$$/TesseraUI/KestrelSetupDialog/SaveRMD=Save to RMD"),
+                                               *failure);
 }
 
 } // namespace Kestrel::Dialog

@@ -4,14 +4,13 @@
 #include "SettingsConversion.h"
 #include "velacore/Timing.h"
 
-#include <optional>
-
 namespace Kestrel {
 
 using namespace KestrelClient;
 
 namespace {
 
+using velacore::config::Localize;
 using velacore::debug::profiler::ProfileDataLog;
 using velacore::debug::profiler::ScopedProfiler;
 
@@ -67,19 +66,22 @@ SdkHdrProcessingSettings MakeHdrBlendSettings(const ImportOptions& inOptions)
             .mBias = inOptions.mHDRBlend};
 }
 
-SidecarSaveResult SaveToSidecar(const R3DSDK::Clip& inClip, const ImportOptions& inOptions)
+std::optional<velacore::UTF16String> SaveToSidecar(const R3DSDK::Clip& inClip, const ImportOptions& inOptions)
 {
     SdkImageProcessingSettings settings = SDKSettingsFromImportOptions(inOptions.mImageSettings);
     if (settings.mLutEnabled)
     {
         settings.mLutHandle = GetAppliedLut(inClip, inOptions);
         if (settings.mLutHandle == 0)
-            return SidecarSaveResult::LutNotFound;
+            return Localize("$$$/TesseraUI/KestrelSetupDialog/SaveRMDNoLUT=The settings were not saved: their LUT "
+                            "cannot be loaded.");
     }
 
-    const bool written = inClip.WriteRmdSettings(settings) == R3DSDK::kStatusOK &&
-                         WriteHDRChoice(inClip, inOptions) == R3DSDK::kStatusOK;
-    return written ? SidecarSaveResult::Saved : SidecarSaveResult::WriteFailed;
+    if (inClip.WriteRmdSettings(settings) != R3DSDK::kStatusOK ||
+        WriteHDRChoice(inClip, inOptions) != R3DSDK::kStatusOK)
+        return Localize(
+            "$$$/TesseraUI/KestrelSetupDialog/SaveRMDFailed=The settings could not be written to the clip's RMD file.");
+    return std::nullopt;
 }
 
 } // namespace Kestrel

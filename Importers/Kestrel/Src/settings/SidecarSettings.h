@@ -2,6 +2,9 @@
 
 #include "ImportOptions.h"
 #include "ThreadSafeClip.h"
+#include "velacore/Strings.h"
+
+#include <optional>
 
 namespace Kestrel {
 
@@ -12,14 +15,9 @@ void UpdateHDRSettingsFromRMD(const ClipPtr& inClip, ImportOptions& ioOptions);
 /// The SDK's form of the record's blend.
 SdkHdrProcessingSettings MakeHdrBlendSettings(const ImportOptions& inOptions);
 
-enum class SidecarSaveResult
-{
-    Saved,
-    LutNotFound, ///< Nothing was written: the save would have dropped the LUT from the sidecar.
-    WriteFailed,
-};
-
-/// Writes the record's image settings, with the LUT that a decode applies, and its HDR choice.
-SidecarSaveResult SaveToSidecar(const R3DSDK::Clip& inClip, const ImportOptions& inOptions);
+/// Writes the record's image settings, with the LUT that a decode applies, and its HDR choice. When that fails, it
+/// answers why, for the user. A LUT that is on but cannot be loaded is a failure: the save would drop it.
+[[nodiscard]] std::optional<velacore::UTF16String> SaveToSidecar(const R3DSDK::Clip& inClip,
+                                                                 const ImportOptions& inOptions);
 
 } // namespace Kestrel
