@@ -1,5 +1,6 @@
 #include "velacore/Diagnostics.h"
 
+#include "velacore/Exception.h"
 #include "velacore/Immortal.h"
 
 #include <csignal>
@@ -49,7 +50,7 @@ void PrintDiagnostic(const Diagnostic& inDiagnostic)
     if (inDiagnostic.mKind == Diagnostic::Kind::Trace)
         std::fprintf(stderr, "<%s> <%d> %s\n", inDiagnostic.mOrigin.c_str(), inDiagnostic.mLevel, text.c_str());
     else
-        std::fprintf(stderr, "%s: %s\n", inDiagnostic.mOrigin.c_str(), text.c_str());
+        std::fprintf(stderr, "%s: %s%s\n", inDiagnostic.mOrigin.c_str(), text.c_str(), inDiagnostic.mThrownAt.c_str());
 }
 
 void SetTraceLevel(int inLevel)
@@ -118,7 +119,15 @@ void DebugDatabase::Set(std::string_view inKey, std::string_view inValue)
 
 void logging::LogException(const std::exception& inException, std::string_view inContext)
 {
-    debug::Report({debug::Diagnostic::Kind::Exception, std::string(inContext), 0, inException.what()});
+    std::ostringstream place;
+    if (const auto* known = dynamic_cast<const config::vela_exception*>(&inException);
+        known && known->GetLocation().mLine)
+    {
+        const config::SourceLocation& where = known->GetLocation();
+        place << " [" << where.mFile << ':' << where.mLine << ": " << where.mFunction << ": " << where.mExpression
+              << ']';
+    }
+    debug::Report({debug::Diagnostic::Kind::Exception, std::string(inContext), 0, inException.what(), place.str()});
 }
 
 } // namespace velacore

@@ -23,11 +23,6 @@ void UI_Slider::SetValue(double inValue)
     WidgetOf<SliderWidget>(*this).SetValue(inValue);
 }
 
-ValueRange UI_Slider::GetValueRange() const
-{
-    return WidgetOf<SliderWidget>(*this).GetRange();
-}
-
 void UI_Slider::SetValueRange(double inMin, double inMax)
 {
     WidgetOf<SliderWidget>(*this).SetRange(inMin, inMax);

@@ -32,7 +32,7 @@ struct SdkDecodeJob
     SdkPixelType mPixelType = SdkPixelType::BGRA8;
     void* mBuffer = nullptr;
     std::uint64_t mBufferSize = 0;
-    const SdkImageProcessingSettings* mSettings = nullptr; ///< May hold any bytes: a copy is limited first.
+    const SdkImageProcessingSettings* mSettings = nullptr;  ///< May hold any bytes: a copy is limited first.
     const SdkHdrProcessingSettings* mHdrSettings = nullptr; ///< Null for no blend.
     std::uint64_t mReserved[2] = {};
 };

@@ -31,6 +31,7 @@ struct Diagnostic
     std::string mOrigin; ///< A trace's category; the place of an assertion or of a catch.
     int mLevel;          ///< 0 unless it is a trace.
     std::string mText;
+    std::string mThrownAt = {}; ///< Of an exception that knows where it was raised.
 };
 
 /// Receives every diagnostic, one at a time. It must not report one itself.

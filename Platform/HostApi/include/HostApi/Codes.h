@@ -47,7 +47,6 @@ enum imResult : std::int32_t
     imCopyDiskFull = 21,
     imCopyFailed = 22,
     imFrameSizeWritten = 24,
-    imWrongPrefsVersion = 37,
     imInstanceNotCreated = 99,
     imCapabilityAnswer28 = 100,
     imCapabilityAnswer36 = 101,

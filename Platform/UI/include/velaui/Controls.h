@@ -64,7 +64,6 @@ public:
 
     double GetValue() const;
     void SetValue(double inValue);
-    ValueRange GetValueRange() const;
     /// A maximum below the minimum is taken as the minimum.
     void SetValueRange(double inMin, double inMax);
 
