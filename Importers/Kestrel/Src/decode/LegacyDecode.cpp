@@ -146,16 +146,19 @@ FrameFuture REDDecodeCoordinator::CreateLegacyCPUDecode(const DecodeParams& inPa
     if (!clip)
         return MakeClipClosedDecode();
 
+    // One copy for both steps: a cancelled request stays in the queue until a worker gets to it.
+    const auto params = std::make_shared<const DecodeParams>(inParams);
+
     const FrameFuture decoded = async::AsyncWithCancelAndExecutorAndContinuationExecutor(
-        mCPUExecutor, mCPUExecutor, [clip, inParams](const async::CancellationHandle& inCancellation) {
-            return DecodeOnWorker(*clip, inParams, inCancellation);
+        mCPUExecutor, mCPUExecutor, [clip, params](const async::CancellationHandle& inCancellation) {
+            return DecodeOnWorker(*clip, *params, inCancellation);
         });
 
-    return decoded.MakeContinuation([inParams](const FrameFutureView& inResult) {
-        VELA_TRACE(kTraceCoordinator, 8, "Caching legacy CPU decoded frame " << inParams.mFrameNumber);
+    return decoded.MakeContinuation([params](const FrameFutureView& inResult) {
+        VELA_TRACE(kTraceCoordinator, 8, "Caching legacy CPU decoded frame " << params->mFrameNumber);
         HC::VideoFrameRef frame = inResult.GetValue();
-        AddToFrameCache(inParams, frame, "legacy CPU");
-        VELA_TRACE(kTraceCoordinator, 9, "Cached legacy CPU decoded frame " << inParams.mFrameNumber);
+        AddToFrameCache(*params, frame, "legacy CPU");
+        VELA_TRACE(kTraceCoordinator, 9, "Cached legacy CPU decoded frame " << params->mFrameNumber);
         return frame;
     });
 }

@@ -1,0 +1,110 @@
+// Full-size frames through the asynchronous entry into the cache, against the SDK called directly with as many threads.
+
+#include "Subject.h"
+
+#include "Host/Playback.h"
+#include "R3DSDK/Decoders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <semaphore>
+#include <thread>
+
+namespace {
+
+constexpr std::uint32_t kRawLoops = 100;
+constexpr std::uint32_t kDevelopedLoops = 20;
+
+/// Times one pass over the clip's loops, after another that has brought every buffer into memory.
+void Measure(benchmark::State& ioState, std::uint32_t inLoops, const std::function<void(std::uint32_t)>& inPlay)
+{
+    inPlay(inLoops / 4);
+    for ([[maybe_unused]] auto pass : ioState)
+        inPlay(inLoops);
+    ioState.SetItemsProcessed(ioState.iterations() * inLoops * GetSubject().mClip.GetFrameCount());
+}
+
+auto PlayThroughPlugin(CvPixelFormat inFormat)
+{
+    return [inFormat](std::uint32_t inLoops) {
+        Host::Play(GetSubject().mClip, {.mPixelFormat = inFormat, .mLoops = inLoops}, [](const HC::VideoFrameRef&) {});
+    };
+}
+
+struct BareRawJob : R3DSDK::AsyncDecompressJob
+{
+    std::vector<std::byte> mBuffer;
+    std::binary_semaphore mIdle{1};
+
+    BareRawJob()
+    {
+        mClip = &GetSubject().mBareClip;
+        mMode = SdkDecodeMode::FullPremium;
+        mBuffer.resize(R3DSDK::AsyncDecoder::GetOutputBufferSize(*this));
+        mOutputBuffer = mBuffer.data();
+        mOutputSize = mBuffer.size();
+        mCallback = [](AsyncDecompressJob* inJob, R3DSDK::DecodeStatus inStatus) {
+            if (inStatus != R3DSDK::kStatusOK)
+                std::terminate();
+            static_cast<BareRawJob*>(inJob)->mIdle.release();
+        };
+    }
+};
+
+void RawFramesBare(benchmark::State& ioState)
+{
+    const std::size_t threads = R3DSDK::AsyncDecoder::GetThreadsAvailable();
+    const std::uint64_t frames = GetSubject().mBareClip.GetFrameCount();
+    std::vector<BareRawJob> jobs(2 * threads); // One in work and one waiting, as in a playback.
+
+    Measure(ioState, kRawLoops, [&](std::uint32_t inLoops) {
+        R3DSDK::AsyncDecoder decoder;
+        decoder.Open(threads);
+        for (std::uint64_t position = 0; position < inLoops * frames; ++position)
+        {
+            BareRawJob& job = jobs[position % jobs.size()];
+            job.mIdle.acquire();
+            job.mFrameNumber = position % frames;
+            VELA_THROW_IF(decoder.Submit(job) != R3DSDK::kStatusOK, "The bare decoder refused a job");
+        }
+        decoder.Close();
+    });
+}
+
+void RawFrames(benchmark::State& ioState)
+{
+    Measure(ioState, kRawLoops, PlayThroughPlugin(CvPixelFormat::RawCPU));
+}
+
+void DevelopedFramesBare(benchmark::State& ioState)
+{
+    std::vector developers(std::thread::hardware_concurrency(), BareDeveloper(SdkDecodeMode::FullPremium, 1));
+    const std::uint64_t frames = GetSubject().mBareClip.GetFrameCount();
+
+    Measure(ioState, kDevelopedLoops, [&](std::uint32_t inLoops) {
+        std::atomic<std::uint64_t> next{0};
+        std::vector<std::jthread> threads;
+        for (BareDeveloper& developer : developers)
+            threads.emplace_back([&] {
+                for (std::uint64_t position = next++; position < inLoops * frames; position = next++)
+                    developer.Develop(position);
+            });
+    });
+}
+
+void DevelopedFrames(benchmark::State& ioState)
+{
+    Measure(ioState, kDevelopedLoops, PlayThroughPlugin(CvPixelFormat::BGRX8u));
+}
+
+void OnePass(benchmark::internal::Benchmark* ioBenchmark)
+{
+    ioBenchmark->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(RawFramesBare)->Apply(OnePass);
+BENCHMARK(RawFrames)->Apply(OnePass);
+BENCHMARK(DevelopedFramesBare)->Apply(OnePass);
+BENCHMARK(DevelopedFrames)->Apply(OnePass);
+
+} // namespace
