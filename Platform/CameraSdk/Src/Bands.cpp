@@ -19,7 +19,7 @@ struct Pool
     int mThreads = static_cast<int>(std::thread::hardware_concurrency());
 };
 
-/// Shared with the helpers, some of which start only when the picture is long done and find no band.
+/// Shared with the workers, some of which start only when the picture is long done and find no band.
 class Picture
 {
 public:
@@ -100,12 +100,12 @@ bool ForEachBand(int inHeight, int inSamplesPerRow, const std::function<bool(Row
     const auto picture = std::make_shared<Picture>(inHeight, bandRows, inWork);
     try
     {
-        for (int helper = 0; helper < std::min(pool.mThreads - 1, inHeight / bandRows); ++helper)
+        for (int worker = 0; worker < std::min(pool.mThreads - 1, inHeight / bandRows); ++worker)
             pool.mExecutor->Post([picture] { picture->WorkOnBands(); });
     }
     catch (...)
     {
-        // The helpers that were posted are using the caller's memory already.
+        // The workers that were posted are using the caller's memory already.
         picture->Fail(std::current_exception());
     }
     return picture->Finish();
