@@ -24,12 +24,6 @@ std::string ResolvePath(const std::string& inPath)
     return path;
 }
 
-void OpenFile(const std::string& inPath, Kiln::File& outFile)
-{
-    if (const Result result = outFile.Open(UTF8ToUTF16(ResolvePath(inPath))); ResultFailed(result))
-        throw FileError(inPath, Kiln::DescribeFileResult(result));
-}
-
 OutputFile::OutputFile(std::string inPath) : mPath(std::move(inPath))
 {
     Check(mFile.Create(UTF8ToUTF16(ResolvePath(mPath))));

@@ -11,9 +11,6 @@ namespace Host {
 /// Absolute, with no "." or ".." among its folders: the importer names a copy after the clip's folder.
 std::string ResolvePath(const std::string& inPath);
 
-/// Opens a file for reading.
-void OpenFile(const std::string& inPath, Kiln::File& outFile);
-
 /// A file that appears, whole, with Commit, or not at all.
 class OutputFile
 {

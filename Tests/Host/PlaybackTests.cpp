@@ -1,7 +1,7 @@
 #include "Host/Playback.h"
 
-#include "Media/Pellucid.h"
 #include "Media/Quorra.h"
+#include "Support/Frames.h"
 #include "Support/PluginTest.h"
 #include "Support/Probes.h"
 
@@ -11,14 +11,6 @@
 
 namespace Testing {
 namespace {
-
-/// Without the start, where a raw frame has bytes that nobody writes.
-std::string GetPixels(const HC::VideoFrameRef& inFrame)
-{
-    constexpr std::size_t kStart = 1024;
-    const auto memory = PD::QueryInterface<PD::IVideoFrameMemoryAccess>(inFrame);
-    return {reinterpret_cast<const char*>(memory->GetMemory()) + kStart, memory->GetMemorySize() - kStart};
-}
 
 class Playback : public PluginTest
 {
@@ -35,7 +27,7 @@ TEST_F(Playback, DecodesEveryFrameOfEveryLoopInOrderWithBoundedMemory)
     {
         std::vector<std::string> frames;
         for (const std::uint32_t number : {0, 1, 2})
-            frames.push_back(GetPixels(mClip.GetFrame(mClip.MakeRequest(number, format))));
+            frames.push_back(BytesOf(mClip.GetFrame(mClip.MakeRequest(number, format))));
         ASSERT_TRUE(frames[0] != frames[1] && frames[1] != frames[2]);
         Host::GetFrameCache().Clear();
 
@@ -43,7 +35,7 @@ TEST_F(Playback, DecodesEveryFrameOfEveryLoopInOrderWithBoundedMemory)
         std::size_t right = 0;
         std::size_t mostBlocks = 0;
         Host::Play(mClip, {.mPixelFormat = format, .mLoops = kLoops}, [&](const HC::VideoFrameRef& inFrame) {
-            right += GetPixels(inFrame) == frames[played++ % 3] ? 1 : 0;
+            right += BytesOf(inFrame) == frames[played++ % 3] ? 1 : 0;
             mostBlocks = std::max(mostBlocks, QR_CountBlocksInUse());
         });
         EXPECT_EQ(right, played);

@@ -70,8 +70,7 @@ void Check(const ClipRecipe& inRecipe)
 
 void AddVideoItems(Metadata& ioMetadata, const ClipRecipe& inRecipe, velacore::UTF16View inPath)
 {
-    const std::string extension = velacore::utility::FileUtils::GetPathExtension(inPath);
-    const bool nev = velacore::EqualsIgnoringASCIICase(velacore::UTF8ToUTF16(extension), u".nev");
+    const bool nev = velacore::utility::FileUtils::HasExtensionIgnoringCase(inPath, ".nev");
     const double shutterSeconds = 0.5 * inRecipe.mRateDenominator / inRecipe.mRateNumerator;
     ioMetadata.mItems.insert({
         {"redcode", nev ? "N-RAW" : "Uncompressed"},

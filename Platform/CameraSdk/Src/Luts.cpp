@@ -1,8 +1,9 @@
 #include "Luts.h"
 
 #include "ColorLibrary.h"
-#include "WholeFile.h"
 
+#include "Kiln/File.h"
+#include "velacore/FileUtils.h"
 #include "velacore/Guid.h"
 #include "velacore/Immortal.h"
 
@@ -45,7 +46,8 @@ std::optional<FileStamp> GetSettledStamp(const fs::path& inPath)
 std::optional<Guid> HashFile(const fs::path& inPath)
 {
     velacore::utility::Murmur3MixerState state;
-    if (velacore::ResultFailed(ReadWholeFile(inPath, kMostLutBytes, state.mInput)))
+    if (velacore::ResultFailed(
+            Kiln::File::ReadWhole(velacore::UTF8ToUTF16(inPath.native()), kMostLutBytes, state.mInput)))
         return std::nullopt;
     return velacore::utility::GetHashResult(state);
 }
@@ -130,10 +132,8 @@ const Lut* FindLut(SdkLutHandle inHandle)
 
 bool IsLutFileName(const fs::path& inPath)
 {
-    constexpr velacore::UTF16View kExtension = u".cube";
     const velacore::UTF16String text = velacore::UTF8ToUTF16(inPath.native());
-    return text.size() >= kExtension.size() && text.find(u'\0') == text.npos &&
-           velacore::EqualsIgnoringASCIICase(text.substr(text.size() - kExtension.size()), kExtension);
+    return text.find(u'\0') == text.npos && velacore::utility::FileUtils::HasExtensionIgnoringCase(text, ".cube");
 }
 
 SdkLutHandle LoadLutNamedIn(const fs::path& inFolder, const std::string& inPath)

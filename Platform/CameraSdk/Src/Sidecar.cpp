@@ -2,9 +2,9 @@
 
 #include "Luts.h"
 #include "Numbers.h"
-#include "WholeFile.h"
 #include "Xml.h"
 
+#include "Kiln/File.h"
 #include "velacore/Immortal.h"
 
 namespace R3DSDK {
@@ -138,8 +138,9 @@ Status Update(const fs::path& inPath, const auto& inChange)
 {
     const std::lock_guard lock(velacore::Immortal<Writers>().mMutex);
 
+    const velacore::UTF16String path = velacore::UTF8ToUTF16(inPath.native());
     std::string before;
-    const bool isNew = ReadWholeFile(inPath, kMostSidecarBytes, before) == velacore::kResultNotFound;
+    const bool isNew = Kiln::File::ReadWhole(path, kMostSidecarBytes, before) == velacore::kResultNotFound;
     const Xml::Document document = Xml::Parse(isNew ? kNewSidecar : before);
     if (!document)
         return kStatusReadFailed;
@@ -148,7 +149,7 @@ Status Update(const fs::path& inPath, const auto& inChange)
 
     const std::optional<std::string> after = Xml::Serialize(*document);
     const bool readsBack = after && after->size() <= kMostSidecarBytes && Xml::Parse(*after);
-    if (!readsBack || velacore::ResultFailed(Kiln::File::WriteWhole(velacore::UTF8ToUTF16(inPath.native()), *after)))
+    if (!readsBack || velacore::ResultFailed(Kiln::File::WriteWhole(path, *after)))
         return kStatusWriteFailed;
     return kStatusOK;
 }
@@ -169,7 +170,7 @@ std::shared_ptr<const SidecarContent> Sidecar::Read() const
 {
     // Time stamps would miss a rewrite within one tick of the clock; the file is small enough to compare.
     std::string bytes;
-    ReadWholeFile(mPath, kMostSidecarBytes, bytes);
+    Kiln::File::ReadWhole(velacore::UTF8ToUTF16(mPath.native()), kMostSidecarBytes, bytes);
 
     const std::lock_guard lock(mMutex);
     if (!mContent || bytes != mParsedBytes)

@@ -160,6 +160,23 @@ Result File::Close()
     return kResultOK;
 }
 
+Result File::ReadWhole(UTF16View inPath, std::size_t inLimit, std::string& outBytes)
+{
+    outBytes.clear();
+    File file;
+    if (const Result opened = file.Open(inPath); ResultFailed(opened))
+        return opened;
+    const std::uint64_t size = file.SizeOnDisk();
+    if (size > inLimit)
+        return kResultRefused;
+
+    std::string bytes(size, '\0');
+    const Result result = file.Read(bytes.data(), bytes.size());
+    if (!ResultFailed(result))
+        outBytes = std::move(bytes);
+    return result;
+}
+
 Result File::WriteWhole(UTF16View inPath, std::string_view inBytes)
 {
     File file;

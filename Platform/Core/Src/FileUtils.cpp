@@ -38,6 +38,11 @@ std::string GetPathExtension(UTF16View inPath)
     return name.substr(std::min(name.rfind('.'), name.size()));
 }
 
+bool HasExtensionIgnoringCase(UTF16View inPath, std::string_view inExtension)
+{
+    return EqualsIgnoringASCIICase(UTF8ToUTF16(GetPathExtension(inPath)), UTF8ToUTF16(inExtension));
+}
+
 UTF16String AddTrailingSlash(UTF16View inPath)
 {
     UTF16String path(inPath);

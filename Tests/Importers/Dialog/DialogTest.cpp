@@ -50,12 +50,6 @@ void DialogTest::UseClip(const R3DSDK::ClipRecipe& inRecipe)
     mRecord = mClip->GetOptions();
 }
 
-int DialogTest::Call(int inSelector, void* ioRecord) const
-{
-    imFileAccessRec8 access{};
-    return mModule.Call(inSelector, &access, ioRecord);
-}
-
 int DialogTest::RunDialog(std::string& ioRecord, const Script& inScript)
 {
     mDriver.OnNextWindow(inScript);
@@ -79,17 +73,10 @@ void DialogTest::Inspect(const Script& inScript)
     EXPECT_EQ(RunDialog(mRecord, inScript), 300);
 }
 
-void DialogTest::Perform(std::uint32_t inCommand, imSourceSettingsBlock& ioBlock) const
-{
-    ioBlock.mCommand = inCommand;
-    imSourceSettingsCommandRec request = {&ioBlock, {}, mClip->GetInstance()};
-    EXPECT_EQ(Call(66, &request), 0);
-}
-
 imSourceSettingsBlock DialogTest::MakeBlock() const
 {
     imSourceSettingsBlock block{};
-    Perform(1, block);
+    EXPECT_EQ(Perform(*mClip, 1, block), 0);
     std::memcpy(block.mOptions, mRecord.data(), kSize);
     return block;
 }
@@ -97,7 +84,7 @@ imSourceSettingsBlock DialogTest::MakeBlock() const
 std::string DialogTest::RunWhiteBalanceDialog(imSourceSettingsBlock inBlock, const Script& inScript)
 {
     mDriver.OnNextWindow(inScript);
-    Perform(4, inBlock);
+    EXPECT_EQ(Perform(*mClip, 4, inBlock), 0);
     return std::string(AsBytes(inBlock.mOptions));
 }
 

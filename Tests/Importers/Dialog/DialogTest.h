@@ -94,10 +94,6 @@ protected:
     std::string mClipPath;
     const Host::Clip* mClip = nullptr;
     std::string mRecord;
-
-private:
-    int Call(int inSelector, void* ioRecord) const;
-    void Perform(std::uint32_t inCommand, imSourceSettingsBlock& ioBlock) const;
 };
 
 /// The frame's rows without their padding, the top one first.

@@ -2,12 +2,6 @@
 
 namespace Testing {
 
-int SelectorTest::Call(int inSelector, void* ioRecord) const
-{
-    imFileAccessRec8 access{};
-    return mModule.Call(inSelector, &access, ioRecord);
-}
-
 int SelectorTest::Open(const std::string& inPath, void*& ioInstance) const
 {
     const std::u16string path = velacore::UTF8ToUTF16(inPath);
@@ -17,13 +11,6 @@ int SelectorTest::Open(const std::string& inPath, void*& ioInstance) const
     EXPECT_EQ(std::uint64_t{access.mFileReference}, result == 0 ? 1u : 0u);
     ioInstance = record.mInstance;
     return result;
-}
-
-int SelectorTest::Perform(const Host::Clip& inClip, std::uint32_t inCommand, imSourceSettingsBlock& ioBlock) const
-{
-    ioBlock.mCommand = inCommand;
-    imSourceSettingsCommandRec record = {&ioBlock, {}, inClip.GetInstance()};
-    return Call(66, &record);
 }
 
 std::string SelectorTest::GetClipInfo(const Host::Clip& inClip) const

@@ -21,15 +21,10 @@ inline constexpr char kUntouched = '\xAA';
 class SelectorTest : public PluginTest
 {
 protected:
-    /// For the selectors whose param1 is the file-access record.
-    int Call(int inSelector, void* ioRecord) const;
-
     /// Selector 39 on the slot, which may hold an instance or get one.
     int Open(const std::string& inPath, void*& ioInstance) const;
     void ReleaseDecoders(const Host::Clip& inClip) const { EXPECT_EQ(Call(8, inClip.GetInstance()), 0); }
 
-    /// Selector 66.
-    int Perform(const Host::Clip& inClip, std::uint32_t inCommand, imSourceSettingsBlock& ioBlock) const;
     /// The 4185 bytes of the clip information block.
     std::string GetClipInfo(const Host::Clip& inClip) const;
 

@@ -69,6 +69,19 @@ Host::Clip& PluginTest::OpenClip(const std::string& inPath, std::string_view inS
     return mClips.emplace_back(mModule, inPath, inStoredOptions);
 }
 
+int PluginTest::Call(int inSelector, void* ioRecord) const
+{
+    imFileAccessRec8 access{};
+    return mModule.Call(inSelector, &access, ioRecord);
+}
+
+int PluginTest::Perform(const Host::Clip& inClip, std::uint32_t inCommand, imSourceSettingsBlock& ioBlock) const
+{
+    ioBlock.mCommand = inCommand;
+    imSourceSettingsCommandRec record = {&ioBlock, {}, inClip.GetInstance()};
+    return Call(66, &record);
+}
+
 int ResultOf(const std::function<void()>& inCall)
 {
     try

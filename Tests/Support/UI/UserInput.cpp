@@ -101,12 +101,4 @@ Screenshot Grab(QWidget& ioWidget)
 }
 
 } // namespace UserInput
-
-void Screenshot::SavePNG(const std::string& inPath) const
-{
-    const QImage image(reinterpret_cast<const uchar*>(mPixels.data()), mWidth, mHeight, QImage::Format_RGB32);
-    if (!image.save(QString::fromStdString(inPath), "PNG"))
-        throw std::runtime_error("Cannot write " + inPath);
-}
-
 } // namespace Testing

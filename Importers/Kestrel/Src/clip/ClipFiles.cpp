@@ -49,7 +49,7 @@ UTF16String FindSidecarLutPath(const PathList& inFiles)
 
     // The host collects whatever is listed, so a sidecar must not be able to name just any file.
     UTF16String lutPath = ReadRmdCreativeLutPath(*sidecar);
-    if (!EqualsIgnoringASCIICase(UTF8ToUTF16(GetPathExtension(lutPath)), UTF8ToUTF16(kLutExtension)))
+    if (!utility::FileUtils::HasExtensionIgnoringCase(lutPath, kLutExtension))
         return {};
     return lutPath.starts_with(kPathSeparator) ? lutPath : Kiln::PathUtils::GetFullDirectoryPart(*sidecar) + lutPath;
 }

@@ -4,24 +4,12 @@
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 
-#include <vector>
-
 namespace XMLDomUtils {
 namespace {
 
-constexpr std::uint64_t kLargestDocument = 4 << 20;
+constexpr std::size_t kLargestDocument = 4 << 20;
 constexpr XMLSize_t kMostEntityExpansions = 32;
 constexpr XMLSize_t kMostAttributes = 1024;
-
-/// Xerces would take the path for a URL, and lose its letters outside ASCII in the C locale.
-bool ReadDocument(velacore::UTF16View inPath, std::vector<XMLByte>& outBytes)
-{
-    Kiln::File file;
-    if (velacore::ResultFailed(file.Open(inPath)) || file.SizeOnDisk() > kLargestDocument)
-        return false;
-    outBytes.resize(file.SizeOnDisk());
-    return !outBytes.empty() && !velacore::ResultFailed(file.Read(outBytes.data(), outBytes.size()));
-}
 
 } // namespace
 
@@ -66,11 +54,13 @@ bool ParseXMLDocument(GuardedParser& ioParser, velacore::UTF16View inPath, xerce
 {
     try
     {
-        std::vector<XMLByte> bytes;
-        if (!ReadDocument(inPath, bytes))
+        // Xerces would take the path for a URL, and lose its letters outside ASCII in the C locale.
+        std::string bytes;
+        if (velacore::ResultFailed(Kiln::File::ReadWhole(inPath, kLargestDocument, bytes)) || bytes.empty())
             return false;
 
-        ioParser.parse(xercesc::MemBufInputSource(bytes.data(), bytes.size(), u"document"));
+        ioParser.parse(
+            xercesc::MemBufInputSource(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), u"document"));
         *outDocument = ioParser.getDocument();
         return true;
     }

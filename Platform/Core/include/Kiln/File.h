@@ -34,6 +34,8 @@ public:
     /// Puts a created file in place. Answers the first failure since Create, so checking this alone is enough.
     velacore::Result Close();
 
+    /// Reads a file of at most `inLimit` bytes; a larger one answers kResultRefused. A failure leaves `outBytes` empty.
+    static velacore::Result ReadWhole(velacore::UTF16View inPath, std::size_t inLimit, std::string& outBytes);
     /// Create, Write and Close.
     static velacore::Result WriteWhole(velacore::UTF16View inPath, std::string_view inBytes);
 

@@ -17,6 +17,8 @@ bool EnsureDirectoryExists(UTF16View inPath);
 UTF16String GetPathFileName(UTF16View inPath);
 /// The file name from its last dot on, in UTF-8; empty when it has none.
 std::string GetPathExtension(UTF16View inPath);
+/// Whether that is this extension, dot included, in any letter case.
+bool HasExtensionIgnoringCase(UTF16View inPath, std::string_view inExtension);
 /// An empty path stays empty.
 UTF16String AddTrailingSlash(UTF16View inPath);
 UTF16String StripTrailingSlash(UTF16View inPath);

@@ -35,6 +35,11 @@ protected:
     Host::Clip& OpenClip(const R3DSDK::ClipRecipe& inRecipe = SmallClip()) { return OpenClip(MakeClip(inRecipe)); }
     void CloseClips() { mClips.clear(); }
 
+    /// For the selectors whose param1 is the file-access record.
+    int Call(int inSelector, void* ioRecord) const;
+    /// Selector 66.
+    int Perform(const Host::Clip& inClip, std::uint32_t inCommand, imSourceSettingsBlock& ioBlock) const;
+
     const Host::Module& mModule;
     const TemporaryFolder mFolder;
 

@@ -56,7 +56,6 @@ struct Screenshot
     std::vector<std::uint32_t> mPixels; ///< 0xRRGGBB, row by row from the top.
 
     std::uint32_t At(int inX, int inY) const { return mPixels.at(static_cast<std::size_t>(inY) * mWidth + inX); }
-    void SavePNG(const std::string& inPath) const;
     bool operator==(const Screenshot&) const = default;
 };
 
