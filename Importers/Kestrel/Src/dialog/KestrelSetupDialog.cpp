@@ -56,14 +56,19 @@ void KestrelSetupDialog::Initialize()
     {
         InitScrollArea();
         InitSections();
-        InitSettingsButtons();
-        SetLegacyDecodeControlsEnabled(true);
-        InitHistograms();
     }
 
     Wire<UI_Button>("cancelButton", &KestrelSetupDialog::OnCancelButton);
     Wire<UI_Button>("okButton", &KestrelSetupDialog::OnOKButton);
+    if (!mWhiteBalanceMode)
+        InitSettingsButtons();
     InitScrubSlider();
+    FindPreviewControls();
+    if (!mWhiteBalanceMode)
+    {
+        SetLegacyDecodeControlsEnabled(true);
+        InitHistograms();
+    }
     RegisterTransmit();
     InitPreview();
     mScrubSlider->UI_GainKeyboardFocus();

@@ -116,6 +116,7 @@ private:
 
     // Preview.cpp
     void InitScrubSlider();
+    void FindPreviewControls();
     void InitPreview();
     void UpdatePreview();
     void UpdateHistograms();
@@ -291,6 +292,7 @@ private:
     IPP2ControlSet mIPP2Controls;
     Ref<UI_Popup> mIPPVersionPopup, mPresetPopup, mTimecodePopup;
     Ref<UI_Slider> mScrubSlider;
+    Ref<UI_StaticImage> mPreviewImage;
     Ref<UI_StaticText> mTimecodeStatic;
     Ref<UI_RadioGroup> mCurveRadioGroup;
 

@@ -20,17 +20,21 @@ void KestrelSetupDialog::InitScrubSlider()
     mScrubSlider->NotifyWhenChangedInteractively(Bind(&KestrelSetupDialog::OnScrubSliderChanged));
 }
 
+/// The layout's picture only marks where the preview view goes.
+void KestrelSetupDialog::FindPreviewControls()
+{
+    mPreviewImage = GetDialogControl<UI_StaticImage>("preview");
+    mPreviewImage->UI_Hide();
+    mTimecodeStatic = GetDialogControl<UI_StaticText>("timecodeStatic");
+}
+
 void KestrelSetupDialog::InitPreview()
 {
-    mTimecodeStatic = GetDialogControl<UI_StaticText>("timecodeStatic");
-
-    const auto previewImage = GetDialogControl<UI_StaticImage>("preview");
-    previewImage->UI_Hide();
     mPreviewSubView =
-        std::make_shared<::Dialog::PreviewSubView>(previewImage->UI_GetLocalRectF(velaui::ui::Coordinates::Parent));
+        std::make_shared<::Dialog::PreviewSubView>(mPreviewImage->UI_GetLocalRectF(velaui::ui::Coordinates::Parent));
     PlaceOver("preview", mPreviewSubView);
-    previewImage->UI_GetParentNode()->UI_AddCustomMouseEventFunction(Bind(&KestrelSetupDialog::OnPreviewMouseEvent));
     UpdatePreview();
+    mPreviewImage->UI_GetParentNode()->UI_AddCustomMouseEventFunction(Bind(&KestrelSetupDialog::OnPreviewMouseEvent));
 }
 
 std::uint64_t KestrelSetupDialog::GetCurrentFrame() const
