@@ -56,6 +56,12 @@ std::optional<ImportOptions> ReadOldBlock(Kiln::File& ioFile)
     options.mImageSettings = ImportOptionsFromSDKSettings(SdkImageProcessingSettings{});
     options.mImageSettings.mColorVersion = block.mVersion == 13 ? kColorVersion1 : kColorVersion2;
     TakeStoredSettings(block.mSettingsFromKelvin, offsetof(ImageSettings, mKelvin), options.mImageSettings);
+    if (block.mVersion == 13)
+    {
+        // That version knew neither control, so its looks had them off.
+        options.mImageSettings.mShadow = 0;
+        options.mImageSettings.mFLUT = 0;
+    }
     return options;
 }
 
