@@ -33,7 +33,8 @@ bool REDAsyncImporter::Init(const KestrelClient::ZenoR3FileClient* inClipInfo,
 
 std::optional<DecodeParams> REDAsyncImporter::BuildDecodeParams(const imSourceVideoRec& inRequest) const
 {
-    if (!mCoordinator || !inRequest.mFormats || inRequest.mFormatCount < 1)
+    // An open clip always has a frame duration, but one that had none would otherwise stop the process here.
+    if (!mCoordinator || mFrameDuration <= 0 || !inRequest.mFormats || inRequest.mFormatCount < 1)
         return std::nullopt;
     if (!inRequest.mOptions)
         VELA_ASSERT(false, "The request has no import options");

@@ -24,7 +24,7 @@ public:
     int OnFlush() override;
 
 private:
-    /// Nothing before Init, or for a request without a format.
+    /// Nothing before Init, for a clip without a frame duration, or for a request without a format.
     std::optional<DecodeParams> BuildDecodeParams(const imSourceVideoRec& inRequest) const;
     FrameFuture StartDecode(const DecodeParams& inParams, const RequestIdentifier& inIdentifier) const;
     void CleanWhenComplete(const FrameFutureView& inFuture, const RequestIdentifier& inIdentifier,
