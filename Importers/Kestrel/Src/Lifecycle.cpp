@@ -57,10 +57,13 @@ bool Kestrel::AcquireSDK()
 
 int Kestrel::OnOpenClip(imFileAccessRec8& ioFileAccess, const imOpenClipRec& inRecord)
 {
-    if (!inRecord.mPath || !AcquireSDK())
+    // The SDK counts every open as a use, whatever the open answers.
+    if (!AcquireSDK())
         return imFailed;
     if (HC::IsGPUAccelerationAvailable())
         AR::InstantiateRedSupport();
+    if (!inRecord.mPath)
+        return imFailed;
     if (!velacore::utility::FileUtils::FileOrDirExists(inRecord.mPath))
         return imCannotOpen;
 
@@ -77,14 +80,14 @@ int Kestrel::OnOpenClip(imFileAccessRec8& ioFileAccess, const imOpenClipRec& inR
         return imCannotOpen;
     }
 
+    if (mClip->HasMetadata("audio_format"))
+        mAudioIsFloat = mClip->GetMetadataInt("audio_format") == kAudioFormatFloat;
     ReadClipInfo(mClip, *info);
     if (info->mFrameDuration == 0)
     {
         VELA_TRACE(kTraceKestrel, 5, "Couldn't open clip (no usable frame rate) " << info->mPath.Get());
         return imCannotOpen;
     }
-    if (mClip->HasMetadata("audio_format"))
-        mAudioIsFloat = mClip->GetMetadataInt("audio_format") == kAudioFormatFloat;
 
     mCoordinator = REDDecodeCoordinator::Create(mClip, info->mGPUDecodable != 0);
     mClipInfo = std::move(info);

@@ -50,6 +50,20 @@ TEST_F(Startup, TheSdkIsFinalisedWithItsLastUseAndNeverStartedAgain)
     EXPECT_EQ(mFaults.Calls("sdk.initialize"), 1);
 }
 
+TEST_F(Startup, AnOpenThatFailsStillTakesAUse)
+{
+    imFileAccessRec8 access{};
+    imOpenClipRec withoutPath{};
+    EXPECT_EQ(mModule.Call(39, &access, &withoutPath), 5);
+    void* slot = nullptr;
+    EXPECT_EQ(Open(mFolder / "missing.r3d", slot), 2);
+
+    EXPECT_EQ(mModule.Call(1), 0);
+    EXPECT_EQ(mFaults.Calls("sdk.finalize"), 0);
+    EXPECT_EQ(mModule.Call(1), 0);
+    EXPECT_EQ(mFaults.Calls("sdk.finalize"), 1);
+}
+
 TEST_F(Startup, ShutdownBeforeAnyOpenFinalisesNothing)
 {
     EXPECT_EQ(mModule.Call(1), 0);
