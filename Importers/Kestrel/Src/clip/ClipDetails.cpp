@@ -79,7 +79,8 @@ std::string FormatLines(const R3DSDK::Clip& inClip, const KestrelClient::ZenoR3F
     return Line("$$$/Tessera/Importers/Kestrel/MinimumColorVersion=Minimum Color Version: ",
                 to_string(static_cast<std::int32_t>(inClip.GetMinimumColorVersion()))) +
            Line("$$$/Tessera/Importers/Kestrel/Resolution=Resolution: ",
-                to_string(inInfo.mWidth) + 'x' + to_string(inInfo.mHeight)) +
+                to_string(static_cast<std::int32_t>(inInfo.mWidth)) + 'x' +
+                    to_string(static_cast<std::int32_t>(inInfo.mHeight))) +
            Line("$$$/Tessera/Importers/Kestrel/FrameRateNum=FrameRate Num: ", to_string(inInfo.mFrameRateNumerator)) +
            Line("$$$/Tessera/Importers/Kestrel/FrameRateDen=FrameRate Den: ", to_string(inInfo.mFrameRateDenominator));
 }
