@@ -140,10 +140,12 @@ Frix Kestrel::DecodeVideoWithPossibleHDRBlend(const PreviewRequest& inRequest) c
         if (!frame)
             return fail("VideoFrame was null after decode");
 
+        // Held until it is handed over, in case the trace throws.
+        FrixHolder frix(PD::NewFrixFromVideoFrame(frame));
         VELA_TRACE(kTraceKestrel, 7,
                    "DecodeVideoWithPossibleHDRBlend: Synchronous decode succeeded for frame "
                        << inRequest.mFrameNumber);
-        return PD::NewFrixFromVideoFrame(frame);
+        return frix.release();
     }
     catch (const velacore::async::FutureIsCancelledException&)
     {
