@@ -188,7 +188,7 @@ ImportOptions MigrateStoredRecord(const ClipPtr& inClip, std::span<const std::by
         TakeStoredSettings(settingsBytes, 0, newPrefs.mImageSettings);
 
     ApplyVersionRules(stored, *layout, newPrefs);
-    if (layout->mVersion >= 22)
+    if (layout->mVersion >= 22 && layout->mOriginalWidth != kAbsent)
         VELA_ASSERT(newPrefs.mOriginalWidth > 0, "");
     return newPrefs;
 }
