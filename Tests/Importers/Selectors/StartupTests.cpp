@@ -52,9 +52,8 @@ TEST_F(Startup, TheSdkIsFinalisedWithItsLastUseAndNeverStartedAgain)
 
 TEST_F(Startup, AnOpenThatFailsStillTakesAUse)
 {
-    imFileAccessRec8 access{};
     imOpenClipRec withoutPath{};
-    EXPECT_EQ(mModule.Call(39, &access, &withoutPath), 5);
+    EXPECT_EQ(Call(39, &withoutPath), 5);
     void* slot = nullptr;
     EXPECT_EQ(Open(mFolder / "missing.r3d", slot), 2);
 
