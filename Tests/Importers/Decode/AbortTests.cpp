@@ -2,6 +2,8 @@
 
 #include "DecodeTest.h"
 
+#include <future>
+
 namespace Testing {
 namespace {
 
@@ -23,6 +25,34 @@ TEST_P(RawRoad, CancelAbortsItsOwnJobOnly)
     WaitUntilIdle();
     EXPECT_EQ(GetFrameCache().CountFrames(), 0u);
     EXPECT_EQ(mLog.Count("Auto-cleaned frame 1"), 0);
+}
+
+TEST_P(RawRoad, ACancelFlushOrCloseSparesAnEqualRequestOfSomebodyElse)
+{
+    const std::function<void()> ways[] = {[&] { mImporter->Cancel(mRequest); }, [&] { mImporter->Flush(); },
+                                          [&] { mImporter.reset(); }};
+    int way = 0;
+    for (const auto& letGo : ways)
+    {
+        // The importer's job has left the map, and its frame is on its way into the cache.
+        mImporter.emplace(mClip);
+        mFaults.Hold("host.cache");
+        const int cached = mFaults.Calls("host.cache");
+        mImporter->Initiate(mRequest);
+        ASSERT_TRUE(mFaults.WaitForCalls("host.cache", cached + 1));
+
+        // So selector 47 is given a job of its own under the same identifier.
+        const int decodes = mFaults.Calls(mDecodeSite);
+        mFaults.Hold(mDecodeSite);
+        auto synchronous = std::async(std::launch::async, [&] { return TryFrame(mClip, mRequest); });
+        ASSERT_TRUE(mFaults.WaitForCalls(mDecodeSite, decodes + 1));
+
+        letGo();
+        mFaults.Release(mDecodeSite);
+        mFaults.Release("host.cache");
+        EXPECT_EQ(synchronous.get(), 0) << "way " << ++way;
+    }
+    EXPECT_EQ(mLog.Count("Set AbortDecode flag"), 0);
 }
 
 TEST_P(RawRoad, FlushCloseAndSelector8EachAbortWhatIsInFlight)

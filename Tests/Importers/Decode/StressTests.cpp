@@ -134,9 +134,8 @@ TEST_F(Stress, EveryAcceptedJobCompletesOnceAndEveryCoordinatorGoes)
     EXPECT_GT(log.Count("Submitting GPU decoder"), 0);
     EXPECT_GT(log.Count("Submitting Async CPU decoder"), 0);
 
-    // Selector 47 may find an equal job in flight, or lose its own to a cancel of the same request.
-    EXPECT_THAT(log.Problems(), testing::Each(testing::AnyOf(HasSubstr("Duplicate job already in flight"),
-                                                             HasSubstr("decode failed with status: 11"))));
+    // Selector 47 may find an equal job in flight, and nothing else.
+    EXPECT_THAT(log.Problems(), testing::Each(HasSubstr("Duplicate job already in flight")));
 }
 
 /// The lock of the traces orders the threads, and would hide races from ThreadSanitizer.

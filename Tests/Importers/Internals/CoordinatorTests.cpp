@@ -90,6 +90,8 @@ TEST_F(Coordinator, AnAbortedJobFailsAndLaterOnesDoNot)
     mCoordinator->AbortAllRequests();
     const FrameFuture displaced = mCoordinator->CreateDecodeFuture(mRaw);
     mCoordinator->AbortRequest(MakeRequestIdentifier(mRaw));
+    EXPECT_EQ(Decode(mRaw), "A00F000F Duplicate job already in flight") << "its requester still waits for it";
+    mCoordinator->AbortAllRequests();
     const FrameFuture last = mCoordinator->CreateDecodeFuture(mRaw);
     mFaults.Release("sdk.decompress");
 

@@ -128,11 +128,22 @@ void REDDecodeCoordinator::AbortRequest(const RequestIdentifier& inIdentifier)
     const auto entry = mJobsByIdentifier.find(inIdentifier);
     if (entry == mJobsByIdentifier.end())
         return;
-    SetAbortFlag(*entry->second);
+
+    // Once a job has left the map, an equal request of somebody else's may take its identifier: that one goes on.
+    bool aborted = false;
+    for (RawDecodeJob* job = entry->second.get(); job; job = job->mSuccessor.get())
+    {
+        if (job->mRequester.expired())
+        {
+            job->AbortDecode = 1;
+            aborted = true;
+        }
+    }
     const std::uint64_t frameNumber = entry->second->mFrameNumber;
     lock.unlock();
 
-    VELA_TRACE(kTraceCoordinator, 9, "Set AbortDecode flag for frame " << frameNumber);
+    if (aborted)
+        VELA_TRACE(kTraceCoordinator, 9, "Set AbortDecode flag for frame " << frameNumber);
 }
 
 void REDDecodeCoordinator::AbortAllRequests()

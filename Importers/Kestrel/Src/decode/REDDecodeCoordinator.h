@@ -32,6 +32,7 @@ public:
     FrameFuture CreateDecodeFuture(const DecodeParams& inParams);
 
     /// Both only flag raw jobs, which still end through their completion. Legacy decodes are out of their reach.
+    /// A request's abort spares the jobs of that identifier whose requesters still wait for their frames.
     void AbortRequest(const RequestIdentifier& inIdentifier);
     void AbortAllRequests();
 

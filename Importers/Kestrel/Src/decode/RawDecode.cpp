@@ -85,6 +85,8 @@ FrameFuture REDDecodeCoordinator::CreateBayeredDecode(const DecodeParams& inPara
     if (!job->mPreflightOK)
         return MakeFailedDecode("Preflight failed - memory allocation failure", kResultOutOfMemory);
     job->mCallback = &DecodeCompletionCallback;
+    FrameFuture requested = ThenCache(decoded, inParams, Job::kNames.mDecoder);
+    job->mRequester = requested.GetCancellationHandle();
 
     const Admission admission = AdmitJob(job);
     if (admission == Admission::Duplicate)
@@ -97,7 +99,7 @@ FrameFuture REDDecodeCoordinator::CreateBayeredDecode(const DecodeParams& inPara
     if (admission == Admission::SubmitNow)
         SubmitJob(job);
 
-    return decoded.HasFailed() ? decoded : ThenCache(decoded, inParams, Job::kNames.mDecoder);
+    return decoded.HasFailed() ? decoded : requested;
 }
 
 /// Scrubbing cancels a frame and asks for it again before the SDK has let go of the aborted job. The new job then

@@ -35,6 +35,9 @@ public:
     std::uint64_t mTraceBlockId = 0;
     bool mPreflightOK = false;
 
+    /// Expires when the one who asked for the frame has let go of its future. Set before the job is shared.
+    velacore::async::CancellationHandle mRequester;
+
     /// An equal request that came after this one was aborted, and waits for it to end. Under the map's mutex.
     std::shared_ptr<RawDecodeJob> mSuccessor;
 

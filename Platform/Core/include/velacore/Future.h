@@ -164,6 +164,9 @@ public:
 
     FutureView<T> GetView() const { return *this; }
 
+    /// Expires when the last copy of this future has gone, also when its result has arrived before.
+    CancellationHandle GetCancellationHandle() const { return mOwnership; }
+
     /// The future of what the function makes of this result, or throws. It runs on this result's executor.
     template <class Function, class Next = std::invoke_result_t<Function, const FutureView<T>&>>
     Future<Next> MakeContinuation(Function inFunction) const
