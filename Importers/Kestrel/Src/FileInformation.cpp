@@ -95,9 +95,11 @@ int Kestrel::DescribeVideoStream(imStreamInfoRec& ioRecord) const
     ioRecord.mIsStill = info.mFrameCount == 1;
     ioRecord.mPixelAspectNumerator = info.mPixelAspectNumerator;
     ioRecord.mPixelAspectDenominator = info.mPixelAspectDenominator;
-    ioRecord.mFrameRateNumerator = info.mFrameRateNumerator;
-    ioRecord.mFrameRateDenominator = info.mFrameRateDenominator;
-    ioRecord.mDuration = info.mFrameRateDenominator * info.mFrameCount;
+    // An open clip has a timing: the open refuses a clip without one.
+    const VideoTiming timing = GetVideoTiming(info).value_or(VideoTiming{});
+    ioRecord.mFrameRateNumerator = timing.mRateNumerator;
+    ioRecord.mFrameRateDenominator = timing.mRateDenominator;
+    ioRecord.mDuration = timing.mDuration;
 
     if (GetDebugBool("UseNewRedSourceSettings", true))
         ioRecord.mSourceSettingsMatchName.Set(u"QX.VLMX RED.SourceSettings");

@@ -88,6 +88,15 @@ int Kestrel::OnOpenClip(imFileAccessRec8& ioFileAccess, const imOpenClipRec& inR
         VELA_TRACE(kTraceKestrel, 5, "Couldn't open clip (no usable frame rate) " << info->mPath.Get());
         return imCannotOpen;
     }
+    if (!GetVideoTiming(*info))
+    {
+        VELA_TRACE(kTraceKestrel, 5,
+                   "Couldn't open clip (" << info->mFrameCount << " frames at " << info->mFrameRateNumerator << '/'
+                                          << info->mFrameRateDenominator
+                                          << " frames a second are more than the host can count) "
+                                          << info->mPath.Get());
+        return imCannotOpen;
+    }
 
     mCoordinator = REDDecodeCoordinator::Create(mClip, info->mGPUDecodable != 0);
     mClipInfo = std::move(info);

@@ -49,6 +49,33 @@ TEST_F(Streams, TheVideoStreamHasItsFieldsAndNoOthers)
     EXPECT_SAME_BYTES(record, expected);
 }
 
+TEST_F(Streams, ALongClipIsCountedWhollyWithItsRateInLowestTermsWhereItMustBe)
+{
+    // 150 frames of a denominator of 3 * 10^7 are more steps than 32 bits can count.
+    const struct
+    {
+        const char* mNumerator;
+        const char* mDenominator;
+        std::uint32_t mRateNumerator;
+        std::uint32_t mRateDenominator;
+    } kCases[] = {
+        {"720000000", "30000000", 24, 1},
+        {"720000000", "30030000", 24000, 1001},
+        {"48000", "2002", 48000, 2002}, // Fits as it is recorded.
+    };
+    for (const auto& rate : kCases)
+    {
+        R3DSDK::ClipRecipe recipe =
+            SmallClip({{"framerate_numerator", rate.mNumerator}, {"framerate_denominator", rate.mDenominator}});
+        recipe.mFrames = 150;
+        const Host::Clip& clip = OpenClip(recipe);
+        const imStreamInfoRec video = clip.GetVideoStream();
+        EXPECT_EQ(clip.GetFrameCount(), 150u) << rate.mNumerator << '/' << rate.mDenominator;
+        EXPECT_EQ(std::uint32_t{video.mFrameRateNumerator}, rate.mRateNumerator);
+        EXPECT_EQ(std::uint32_t{video.mFrameRateDenominator}, rate.mRateDenominator);
+    }
+}
+
 TEST_F(Streams, TheCodecTagAndTheStillFlagFollowTheClip)
 {
     for (const auto& [format, tag] : std::map<std::string, std::uint32_t>{{"N-RAW", 0x4E524157},

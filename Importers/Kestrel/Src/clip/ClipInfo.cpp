@@ -5,6 +5,7 @@
 #include "velacore/Strings.h"
 
 #include <charconv>
+#include <numeric>
 
 namespace Kestrel {
 namespace {
@@ -80,6 +81,23 @@ void ReadClipInfo(const ClipPtr& inClip, ZenoR3FileClient& ioInfo)
     ReadTimecodes(*inClip, ioInfo);
     ioInfo.mFrameDuration = ComputeFrameDuration(ioInfo);
     ReadCapabilities(inClip, ioInfo);
+}
+
+std::optional<VideoTiming> GetVideoTiming(const ZenoR3FileClient& inInfo)
+{
+    const auto timing = [&](std::uint32_t inReduction) -> std::optional<VideoTiming> {
+        const std::uint32_t denominator = inInfo.mFrameRateDenominator / inReduction;
+        std::uint32_t duration = 0;
+        if (__builtin_mul_overflow(denominator, inInfo.mFrameCount, &duration))
+            return std::nullopt;
+        return VideoTiming{inInfo.mFrameRateNumerator / inReduction, denominator, duration};
+    };
+
+    const std::uint32_t divisor = std::gcd(inInfo.mFrameRateNumerator, inInfo.mFrameRateDenominator);
+    if (divisor == 0)
+        return std::nullopt;
+    const std::optional<VideoTiming> asRecorded = timing(1);
+    return asRecorded ? asRecorded : timing(divisor);
 }
 
 void FixHighFrameRateTimecode(std::string& ioTimecode)

@@ -5,6 +5,7 @@
 #include "ThreadSafeClip.h"
 
 #include <bit>
+#include <optional>
 
 namespace KestrelClient {
 
@@ -89,6 +90,19 @@ namespace Kestrel {
 /// Fills in all but the identity and the path from a loaded clip. The frame duration is 0 when the clip's rate
 /// gives none. Throws when the host has no time suite.
 void ReadClipInfo(const ClipPtr& inClip, KestrelClient::ZenoR3FileClient& ioInfo);
+
+/// The rate and the length of the video stream as the host's stream record carries them. The length counts in
+/// steps of one over the rate's numerator, so it is the rate's denominator times the frame count.
+struct VideoTiming
+{
+    std::uint32_t mRateNumerator = 0;
+    std::uint32_t mRateDenominator = 0;
+    std::uint32_t mDuration = 0;
+};
+
+/// The clip's own rate, or the same rate in lowest terms where the length would not fit in 32 bits with it.
+/// Empty when it fits with neither, or the clip has no rate.
+std::optional<VideoTiming> GetVideoTiming(const KestrelClient::ZenoR3FileClient& inInfo);
 
 /// Above 30 frames a second the SDK counts pairs of frames and marks the first of each with a dot; the host counts
 /// frames. 01:00:00.12 becomes 01:00:00:24, and 01:00:00:12 becomes 01:00:00:25.
