@@ -2,6 +2,7 @@
 
 #include "HostServices.h"
 #include "Migration.h"
+#include "SaneRecord.h"
 
 namespace Kestrel {
 namespace {
@@ -80,6 +81,7 @@ int Kestrel::UpdateStoredOptions(imStreamInfoRec& ioRecord) const
         options.mHDRMode = KestrelClient::kHDRFirstTrack;
         options.mHDRBlend = 0;
     }
+    MakeSaneRecord(mClip, options);
     return imDone;
 }
 

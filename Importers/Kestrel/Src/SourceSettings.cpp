@@ -2,6 +2,7 @@
 
 #include "ClipSettings.h"
 #include "RunSetupDialog.h"
+#include "SaneRecord.h"
 #include "SidecarSettings.h"
 #include "velacore/FileUtils.h"
 
@@ -40,12 +41,12 @@ void ResetToClipSettings(const ClipPtr& inClip, imSourceSettingsBlock& ioBlock)
     const ImageSettings defaults = GetDefaultImageSettings(*inClip);
 
     const LutName lut = LutName::Of(defaults.mLutHandle);
-    options.mLutPath.SetPath(lut.AsLutPath());
     if (!lut || lut.IsSidecarLut())
         ioBlock.mLutName.Set(lut.mName);
 
     UpdateHDRSettingsFromRMD(inClip, options);
     options.mImageSettings = defaults;
+    NameLutInRecord(*inClip, defaults.mLutHandle, options);
 }
 
 void FillCommandBlock(const R3DSDK::Clip& inClip, const ZenoR3FileClient& inInfo, imSourceSettingsBlock& ioBlock)
@@ -59,7 +60,7 @@ void FillCommandBlock(const R3DSDK::Clip& inClip, const ZenoR3FileClient& inInfo
     if (const LutName lut = LutName::Of(asShot.mLutHandle); lut.IsSidecarLut())
         ioBlock.mLutName.Set(lut.mName);
     else if (lut)
-        options.mLutPath.SetPath(lut.mName);
+        NameLutInRecord(inClip, asShot.mLutHandle, options);
 }
 
 } // namespace
@@ -84,8 +85,12 @@ int Kestrel::OnGetInstancePrefs(imGetInstancePrefsRec& ioRecord) const
         options = MakeDefaultImportOptions(*mClip);
         return imDone;
     }
-    const bool accepted = EditInDialog(options, GetDefaultImageSettings(*mClip), *mClipInfo, /*inWhiteBalance=*/false);
-    return accepted ? imDone : imDialogCancelled;
+    ImportOptions edited = options;
+    MakeSaneRecord(mClip, edited);
+    if (!EditInDialog(edited, GetDefaultImageSettings(*mClip), *mClipInfo, /*inWhiteBalance=*/false))
+        return imDialogCancelled;
+    options = edited;
+    return imDone;
 }
 
 int Kestrel::OnPerformSourceSettingsCommand(const imSourceSettingsCommandRec& inRecord) const
@@ -97,7 +102,10 @@ int Kestrel::OnPerformSourceSettingsCommand(const imSourceSettingsCommandRec& in
 
     if (block.mCommand == imCommandPickWhiteBalance)
     {
-        EditInDialog(options, options.mImageSettings, As<ZenoR3FileClient>(block.mClipInfo), /*inWhiteBalance=*/true);
+        ImportOptions edited = options;
+        MakeSaneRecord(mClip, edited);
+        if (EditInDialog(edited, edited.mImageSettings, As<ZenoR3FileClient>(block.mClipInfo), /*inWhiteBalance=*/true))
+            options = edited;
         return imDone;
     }
 

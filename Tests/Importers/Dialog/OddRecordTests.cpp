@@ -42,26 +42,28 @@ protected:
 
 TEST_F(OddRecords, CanBeOpenedPaintedAndEdited)
 {
+    // A preset that no decode could develop is refused when it is chosen, once for each pipeline.
     using Floats = std::numeric_limits<float>;
-    const std::string records[] = {FillWith(Floats::quiet_NaN()),
-                                   FillWith(-Floats::infinity()),
-                                   FillWith(Floats::max()),
-                                   FillWith(7000.f),
-                                   FillWith(INT32_MIN),
-                                   std::string(kSize, '\0'),
-                                   std::string(kSize, '\xFF'),
-                                   std::string(kSize, 'x'),
-                                   MakeNoise(kSize),
-                                   MakeNoise(kSize),
-                                   MakeNoise(kSize),
-                                   MakeNoise(kSize)};
+    const std::pair<std::string, bool> records[] = {{FillWith(Floats::quiet_NaN()), true},
+                                                    {FillWith(-Floats::infinity()), true},
+                                                    {FillWith(Floats::max()), false},
+                                                    {FillWith(7000.f), false},
+                                                    {FillWith(INT32_MIN), false},
+                                                    {std::string(kSize, '\0'), false},
+                                                    {std::string(kSize, '\xFF'), true},
+                                                    {std::string(kSize, 'x'), true},
+                                                    {MakeNoise(kSize), true},
+                                                    {MakeNoise(kSize), true},
+                                                    {MakeNoise(kSize), true},
+                                                    {MakeNoise(kSize), true}};
 
     for (std::size_t i = 0; i < std::size(records); ++i)
     {
         SCOPED_TRACE(i);
-        WritePreset("Odd", records[i]);
-        mRecord = records[i];
-        const std::string record = Edit([](UIWindow& ioWindow) {
+        const auto& [odd, isRefused] = records[i];
+        WritePreset("Odd", odd);
+        mRecord = odd;
+        const std::string record = Edit([&](UIWindow& ioWindow) {
             for (const char* pipeline : {"Legacy", "IPP2"})
             {
                 ioWindow.Grab();
@@ -69,6 +71,8 @@ TEST_F(OddRecords, CanBeOpenedPaintedAndEdited)
                 ioWindow["kMidtones_X_Slider"].SlideTo(0.5);
                 ioWindow["setWhitePointButton"].Click();
                 ioWindow["preview"].ClickAt({300, 195});
+                if (isRefused)
+                    mDriver.AnswerMessageBox("OK");
                 ioWindow["presetPopup"].Choose("Odd");
                 ioWindow["ippVersionPopup"].Choose(pipeline);
             }
@@ -82,18 +86,29 @@ TEST_F(OddRecords, CodesThatNoListHasAreShownAsTheFirstItemOrAsNoneAndKept)
 {
     for (const int code : {-1, 999})
     {
-        for (const std::size_t byte : {4, 53, 57, 61, 117, 121, 125, 357, 361, 507})
+        for (const std::size_t byte : {4, 53, 57, 61, 117, 121, 125, 357, 361})
             Store({kLegacy, {byte, code}});
         const std::string record = Edit([](UIWindow& ioWindow) {
             ioWindow["kDEB"].Click();
             for (const char* id : {"gammaCurvePopup", "colorspacePopup", "debayerDetailPopup", "OLPFCompensationPopup",
                                    "chromaDenoisePopup"})
                 EXPECT_EQ(ioWindow[id].Value(), 0) << id;
-            for (const char* id : {"TimecodePopup", "ISOPopup", "outputToneMapPopup", "selectTrackPopup"})
+            for (const char* id : {"TimecodePopup", "ISOPopup", "outputToneMapPopup"})
                 EXPECT_EQ(ioWindow[id].Value(), -1) << id;
         });
         EXPECT_SAME_BYTES(record, With(mRecord, {Flag(kDEB, true), kCustom}));
     }
+}
+
+TEST_F(OddRecords, ADamagedRecordIsShownAndKeptWithTheClipsOwnValuesWhereItIsDamaged)
+{
+    const std::string own = mRecord;
+    Store({{kKelvin, std::numeric_limits<float>::quiet_NaN()}, {kHDRMode, 1151042217}});
+    const std::string record = Edit([&](UIWindow& ioWindow) {
+        EXPECT_EQ(std::stof(ioWindow["kelvinNumberEdit"].Text()), Peek<float>(own, kKelvin));
+        EXPECT_EQ(ioWindow["selectTrackPopup"].Value(), Peek<int>(own, kHDRMode));
+    });
+    EXPECT_SAME_BYTES(record, own);
 }
 
 TEST_F(OddRecords, TheWhiteBalanceDialogOpensOnAnyClipInformation)

@@ -1,9 +1,12 @@
 #include "DialogTest.h"
 
+#include <limits>
+
 namespace Testing {
 namespace {
 
 using namespace Record;
+using testing::Contains;
 
 constexpr char kPopup[] = "presetPopup";
 constexpr char kPrompt[] = "Choose Name: Please name this preset:";
@@ -111,18 +114,27 @@ TEST_F(Presets, AnOldFileGetsInitialValuesForWhatItLacks)
     }
 }
 
-TEST_F(Presets, TheSeparatorAndAFileThatHasGoneChangeNothing)
+TEST_F(Presets, TheSeparatorAFileThatHasGoneAndOneThatNoDecodeCouldDevelopChangeNothing)
 {
     WritePreset("Gone", With(mRecord, {{kISO, 100}}));
+    WritePreset("Noise", With(mRecord, {{kKelvin, std::numeric_limits<float>::quiet_NaN()}}));
+    WritePreset("Track", With(mRecord, {{kHDRMode, 1151042217}}));
     const std::string record = Edit([&](UIWindow& ioWindow) {
         std::filesystem::remove(GetPresetPath("Gone"));
-        for (const int item : {2, 3})
+        for (const std::string item : {"Gone", "Noise", "Track"})
         {
+            mDriver.AnswerMessageBox("OK");
             ioWindow[kPopup].Choose(item);
             EXPECT_EQ(ioWindow[kPopup].Text(), "As Shot");
         }
+        ioWindow[kPopup].Choose(2);
+        EXPECT_EQ(ioWindow[kPopup].Text(), "As Shot");
     });
     EXPECT_SAME_BYTES(record, mRecord);
+    for (const std::string name : {"Gone", "Noise", "Track"})
+        EXPECT_THAT(mDriver.Prompts(), Contains("Load Preset: \"" + name +
+                                                "\" cannot be read, or its settings are damaged. The settings are "
+                                                "unchanged."));
 }
 
 TEST_F(Presets, AsShotTakesTheCamerasImageSettingsNotTheSidecars)

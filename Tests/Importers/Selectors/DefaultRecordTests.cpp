@@ -101,13 +101,15 @@ TEST_F(DefaultRecord, NamesTheLutOfTheSidecar)
     }
 }
 
-TEST_F(DefaultRecord, LeavesOutALutPathThatDoesNotFit)
+TEST_F(DefaultRecord, NamesTheSidecarsLutAsSuchWhenItsPathDoesNotFit)
 {
     std::string deep = mFolder.Path();
     while (deep.size() < kLutPathSize)
         deep += '/' + std::string(200, 'd');
     WriteFile(mFolder / "A001/clip.rmd", SidecarNaming(WriteFile(deep + "/look.cube", ConstantLut(1, 0, 0))));
-    EXPECT_EQ(PeekText(OpenClip(mPath).GetOptions(), kLutPath), "");
+    const std::string record = OpenClip(mPath).GetOptions();
+    EXPECT_EQ(PeekText(record, kLutPath), "SideCarLut");
+    EXPECT_EQ(Peek<std::uint8_t>(record, kLutEnabled), 1);
 }
 
 TEST_F(DefaultRecord, TheCamerasLutNamesThePathOfANewStoredRecord)

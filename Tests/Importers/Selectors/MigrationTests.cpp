@@ -185,6 +185,25 @@ TEST_F(Migration, ACurrentRecordIsKeptButForAnHdrModeThatTheClipLacks)
     EXPECT_EQ(Peek<int>(OpenClip(oneTrack, Store(kVersion20)).GetOptions(), kHDRMode), 2);
 }
 
+TEST_F(Migration, ADamagedRecordTakesTheClipsOwnValuesWhereItIsDamagedAndIsDevelopedWithThem)
+{
+    // Not a number for the kelvin, the tint and the CDL, infinity for the blend, and a mode that names no track.
+    std::string damaged = mUser;
+    PokeBytes(damaged, kKelvin, std::string(8, '\xFF'));
+    PokeBytes(damaged, kExposureAdjust, std::string(44, '\xFF'));
+    Poke<std::uint32_t>(damaged, kHDRBlend, 0x7F800000);
+    Poke<int>(damaged, kHDRMode, 1151042217);
+
+    std::string expected = damaged;
+    for (const auto& [byte, size] : {std::pair{kKelvin, 8}, {kExposureAdjust, 44}, {kHDRMode, 8}})
+        PokeBytes(expected, byte, mDefault.substr(byte, size));
+    EXPECT_SAME_BYTES(Migrate(damaged), expected);
+    EXPECT_TRUE(mClip.GetFrame(mClip.MakeRequest(0, CvPixelFormat::BGRX8u, 4)));
+
+    Poke<int>(damaged, kVersion, 24); // A new block takes the damaged settings of an old one.
+    EXPECT_SAME_BYTES(Migrate(damaged.substr(0, 1543)).substr(kKelvin, 8), mDefault.substr(kKelvin, 8));
+}
+
 TEST_F(Migration, Version13KeepsOnlySettingsThatTheUserHasChanged)
 {
     std::string expected = Expect(13, {kPreferences});

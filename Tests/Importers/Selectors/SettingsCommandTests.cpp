@@ -176,6 +176,31 @@ TEST_F(SettingsCommand, ResetChangesOnlyWhatTheClipHasASayIn)
     }
 }
 
+TEST_F(SettingsCommand, ALutWhosePathARecordCannotHoldIsNamedAsTheSidecarsOrSwitchedOff)
+{
+    std::string deep = mFolder.Path();
+    while (deep.size() < kLutPathSize)
+        deep += '/' + std::string(200, 'd');
+    const std::string deepLut = WriteFile(deep + "/look.cube", ConstantLut(0, 0, 1));
+
+    WriteFile(GetSidecarPath(), SidecarNaming(deepLut));
+    EXPECT_EQ(Run(kReset), 0);
+    EXPECT_EQ(PeekText(mRecord, kLutPath), "SideCarLut");
+    EXPECT_EQ(Peek<std::uint8_t>(mRecord, kLutEnabled), 1);
+
+    // The camera's LUT is not the one that the sidecar chose.
+    const std::string camera = MakeClip(SmallClip({{"lut_file", deepLut}}), "camera.r3d");
+    WriteFile(std::filesystem::path(camera).replace_extension(".rmd"), SidecarNaming("near.cube"));
+    imSourceSettingsBlock block{};
+    EXPECT_EQ(Perform(OpenClip(camera), kFill, block), 0);
+    EXPECT_EQ(PeekText(AsBytes(block.mOptions), kLutPath), "");
+    EXPECT_EQ(Peek<std::uint8_t>(AsBytes(block.mOptions), kLutEnabled), 0);
+    // Once for the record that the open stores, once for the fill's.
+    EXPECT_EQ(mLog.Count("Kestrel: The LUT is switched off: a settings record cannot hold its path of " +
+                         std::to_string(deepLut.size()) + " bytes, " + deepLut + "\r\n"),
+              2);
+}
+
 TEST_F(SettingsCommand, FillGivesTheCamerasSettingsBesideTheDefaultRecord)
 {
     Poke<int>(mRecord, kISO, 3200);

@@ -269,6 +269,7 @@ private:
     UI_Popup::Index FindCurrentPresetItem() const;
     velacore::UTF16String GetPresetPath(velacore::UTF16View inName) const;
     bool ReadPresetFile(velacore::UTF16View inPath, bool inValidateOnly);
+    void ReportUnusablePreset(velacore::UTF16View inName);
     bool WritePresetFile(const velacore::UTF16String& inPath) const;
     void TakeCustomSettingsSnapshot();
     void OnPresetPopupChanged();

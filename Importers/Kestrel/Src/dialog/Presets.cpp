@@ -4,6 +4,7 @@
 #include "Kiln/File.h"
 #include "Kiln/Paths.h"
 #include "PresetFile.h"
+#include "SaneRecord.h"
 #include "velacore/FileUtils.h"
 #include "velaui/Dialogs.h"
 
@@ -59,8 +60,8 @@ std::optional<UTF16String> AskForPresetName()
 void TakeAsShotSettings(const R3DSDK::Clip& inClip, ImportOptions& ioOptions)
 {
     ioOptions.mImageSettings = GetAsShotImageSettings(inClip);
-    if (const LutName lut = LutName::Of(ioOptions.mImageSettings.mLutHandle))
-        ioOptions.mLutPath.SetPath(lut.AsLutPath());
+    if (LutName::Of(ioOptions.mImageSettings.mLutHandle))
+        NameLutInRecord(inClip, ioOptions.mImageSettings.mLutHandle, ioOptions);
 }
 
 bool ConfirmOverwrite(const UTF16String& inPath)
@@ -104,11 +105,24 @@ UTF16String KestrelSetupDialog::GetPresetPath(UTF16View inName) const
     return UTF16String(mDataExchange->mPresetsFolder).append(inName).append(kPresetExtension);
 }
 
+/// The settings stay as they were, and so does the choice in the popup.
+void KestrelSetupDialog::ReportUnusablePreset(UTF16View inName)
+{
+    SelectCurrentPresetInPopup();
+    SimpleErrorMessageBox(Localize("$$$/TesseraUI/KestrelSetupDialog/LoadPreset=Load Preset"),
+                          u"\"" + UTF16String(inName) + u"\"" +
+                              Localize("$$$/TesseraUI/KestrelSetupDialog/PresetUnusableBody= cannot be read, or its "
+                                       "settings are damaged. The settings are unchanged."));
+}
+
+/// Listing looks only at the file's form: a preset with damaged settings is listed, and refused when it is chosen.
 bool KestrelSetupDialog::ReadPresetFile(UTF16View inPath, bool inValidateOnly)
 {
     std::optional<ImportOptions> preset = LoadPreset(inPath);
     if (!preset || inValidateOnly)
         return preset.has_value();
+    if (!IsSaneRecord(*preset, mDataExchange->mClipInfo.mVideoTrackCount))
+        return false;
 
     // These are facts of the clip, not part of a look.
     preset->mTrackCount = Options().mTrackCount;
@@ -157,11 +171,14 @@ void KestrelSetupDialog::OnPresetPopupChanged()
         Options().mLutPath = mCustomSettingsSnapshot.mLutPath;
         Options().mPresetName.Set(kPresetCustom);
     }
-    else if (item >= kPresetItemFirstFile && ReadPresetFile(GetPresetPath(name), /*inValidateOnly=*/false))
+    else if (item >= kPresetItemFirstFile)
     {
-        Options().mPresetName.Set(name);
+        if (ReadPresetFile(GetPresetPath(name), /*inValidateOnly=*/false))
+            Options().mPresetName.Set(name);
+        else
+            ReportUnusablePreset(name);
     }
-    else // The separator, or a file that can no longer be read.
+    else // The separator.
     {
         SelectCurrentPresetInPopup();
     }

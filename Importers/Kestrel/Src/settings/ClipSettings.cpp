@@ -1,7 +1,9 @@
 #include "ClipSettings.h"
 
+#include "HostServices.h"
 #include "SettingsConversion.h"
 #include "ThreadSafeClip.h"
+#include "velacore/Diagnostics.h"
 #include "velacore/FileUtils.h"
 
 namespace Kestrel {
@@ -32,8 +34,25 @@ ImportOptions MakeDefaultImportOptions(const R3DSDK::Clip& inClip)
     options.mOriginalWidth = static_cast<std::int32_t>(inClip.GetWidth());
     options.mOriginalHeight = static_cast<std::int32_t>(inClip.GetHeight());
     options.mImageSettings = GetDefaultImageSettings(inClip);
-    options.mLutPath.SetPath(LutName::Of(options.mImageSettings.mLutHandle).AsLutPath());
+    NameLutInRecord(inClip, options.mImageSettings.mLutHandle, options);
     return options;
+}
+
+void NameLutInRecord(const R3DSDK::Clip& inClip, SdkLutHandle inLut, ImportOptions& ioOptions)
+{
+    const LutName lut = LutName::Of(inLut);
+    if (const std::string_view path = lut.AsLutPath(); ioOptions.mLutPath.Fits(path))
+        ioOptions.mLutPath.SetPath(path);
+    else if (inLut == GetDefaultImageSettings(inClip).mLutHandle)
+        ioOptions.mLutPath.SetPath(KestrelClient::kSidecarLutPath);
+    else
+    {
+        VELA_TRACE(kTraceKestrel, 1,
+                   "The LUT is switched off: a settings record cannot hold its path of " << path.size() << " bytes, "
+                                                                                         << path);
+        ioOptions.mLutPath.SetPath("");
+        ioOptions.mImageSettings.mLutEnabled = 0;
+    }
 }
 
 LutName LutName::Of(SdkLutHandle inHandle)

@@ -26,6 +26,11 @@ struct LutName
     std::string_view AsLutPath() const { return IsSidecarLut() ? KestrelClient::kSidecarLutPath : mName; }
 };
 
+/// Names a LUT of the clip's settings in the record's path: empty for none. A name too long for the field names the
+/// LUT of the clip's default settings as the sidecar's, and switches any other LUT off, with a trace: a record that
+/// asked for a LUT it could not name would be developed without one.
+void NameLutInRecord(const R3DSDK::Clip& inClip, SdkLutHandle inLut, ImportOptions& ioOptions);
+
 /// The LUT that a path of a record stands for, loaded if need be; 0 when it stands for none.
 SdkLutHandle LoadLutForPath(const R3DSDK::Clip& inClip, std::string_view inLutPath);
 

@@ -97,8 +97,8 @@ private:
 ImportOptions MakeStartingRecord(const ClipPtr& inClip)
 {
     ImportOptions options = MakeDefaultImportOptions(*inClip);
-    if (const LutName asShotLut = LutName::Of(GetAsShotImageSettings(*inClip).mLutHandle))
-        options.mLutPath.SetPath(asShotLut.AsLutPath());
+    if (const SdkLutHandle asShotLut = GetAsShotImageSettings(*inClip).mLutHandle; LutName::Of(asShotLut))
+        NameLutInRecord(*inClip, asShotLut, options);
     UpdateHDRSettingsFromRMD(inClip, options);
     return options;
 }
