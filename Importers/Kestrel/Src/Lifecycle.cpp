@@ -73,7 +73,7 @@ int Kestrel::OnOpenClip(imFileAccessRec8& ioFileAccess, const imOpenClipRec& inR
 
     mClipInfo.reset();
     mClip = MakeThreadSafeClip();
-    LoadClip(*mClip, info->mPath.Get());
+    LoadClip(mClip, info->mPath.Get());
     if (const R3DSDK::Status status = mClip->GetStatus(); status != R3DSDK::kStatusOK)
     {
         VELA_TRACE(kTraceKestrel, 5, "Couldn't open clip (" << status << ") " << info->mPath.Get());

@@ -73,6 +73,25 @@ TEST_F(Lut, EachClipGetsThatOfItsOwnSidecarAsItIsNow)
     EXPECT_EQ(FirstPixel(other, WithLut(other, "SideCarLut")), kBlue);
 }
 
+TEST_F(Lut, ASidecarsLutThatCannotBeLoadedIsTracedOnceForEachClip)
+{
+    const std::string missing = mFolder / "looks/missing.cube";
+    const std::string broken = WriteFile(mFolder / "broken.cube", "LUT_3D_SIZE 2\n");
+    WriteFile(mFolder / "clip.rmd", SidecarNaming(missing));
+    WriteFile(mFolder / "other.rmd", SidecarNaming("broken.cube"));
+    const Host::Clip& other = OpenClip(MakeClip(SmallClip(), "other.r3d"));
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, "SideCarLut")), mUngraded);
+        EXPECT_EQ(FirstPixel(other, WithLut(other, "SideCarLut")), mUngraded);
+    }
+
+    const std::string trace = "REDDecodeCoordinator: The LUT that the clip's sidecar names cannot be loaded: ";
+    EXPECT_EQ(mLog.Count(trace), 2);
+    EXPECT_EQ(mLog.Count(trace + missing + "\r\n"), 1);
+    EXPECT_EQ(mLog.Count(trace + broken + "\r\n"), 1);
+}
+
 TEST_F(Lut, ARawHeaderCarriesALiveHandle)
 {
     FrameRequest request = WithLut(mClip, mRed, 12345);

@@ -38,7 +38,7 @@ protected:
         SuiteCache::Init(GetBasicSuite(Host::GetStdParms()));
         SdkInitialize("", kSdkOptionsNone);
         R3DSDK::MakeClip(mFolder / "clip.r3d", Testing::SmallClip());
-        LoadClip(*mClip, mFolder / "clip.r3d");
+        LoadClip(mClip, mFolder / "clip.r3d");
     }
 
     ~Coordinator() override

@@ -73,14 +73,15 @@ TargetFrame CreateTargetFrame(const DecodeParams& inParams)
     return {videoFrame, decodedImageBuffer, decodedImageRowBytes};
 }
 
-R3DSDK::DecodeStatus Develop(const R3DSDK::Clip& inClip, const DecodeParams& inParams, const DecodedLayout& inLayout,
+R3DSDK::DecodeStatus Develop(const ClipPtr& inClip, const DecodeParams& inParams, const DecodedLayout& inLayout,
                              void* outBuffer)
 {
+    const R3DSDK::Clip& clip = *inClip;
     const ImportOptions& options = inParams.mOptions;
     const SdkImageProcessingSettings settings = MakeDecodeSettings(inClip, options);
     SdkDecodeJob job{
         .mMode = GetDecodeModeForWidth(inLayout.mPixelType != SdkPixelType::BGRA8,
-                                       static_cast<std::int32_t>(inClip.GetWidth()),
+                                       static_cast<std::int32_t>(clip.GetWidth()),
                                        static_cast<std::int32_t>(inParams.mRequestedWidth)),
         .mPixelType = inLayout.mPixelType,
         .mBuffer = outBuffer,
@@ -88,14 +89,14 @@ R3DSDK::DecodeStatus Develop(const R3DSDK::Clip& inClip, const DecodeParams& inP
         .mSettings = &settings,
     };
 
-    if (inClip.GetVideoTrackCount() != 2 || inClip.GetMetadataInt("hdr_mode") != kMetadataHDRModeTwoExposures)
-        return inClip.DecodeVideoFrame(inParams.mFrameNumber, job);
+    if (clip.GetVideoTrackCount() != 2 || clip.GetMetadataInt("hdr_mode") != kMetadataHDRModeTwoExposures)
+        return clip.DecodeVideoFrame(inParams.mFrameNumber, job);
     if (options.mHDRMode >= KestrelClient::kHDRFirstTrack)
-        return inClip.DecodeVideoFrame(options.mHDRMode - KestrelClient::kHDRFirstTrack, inParams.mFrameNumber, job);
+        return clip.DecodeVideoFrame(options.mHDRMode - KestrelClient::kHDRFirstTrack, inParams.mFrameNumber, job);
 
     const SdkHdrProcessingSettings blend = MakeHdrBlendSettings(options);
     job.mHdrSettings = &blend;
-    return inClip.DecodeVideoFrame(inParams.mFrameNumber, job);
+    return clip.DecodeVideoFrame(inParams.mFrameNumber, job);
 }
 
 void CopyIntoFrame(const DecodeParams& inParams, const void* inPixels, std::int32_t inRowBytes,
@@ -112,7 +113,7 @@ void CopyIntoFrame(const DecodeParams& inParams, const void* inPixels, std::int3
     VELA_THROW_IF(result != 0, "Failed to copy legacy CPU decoded frame, error: " + std::to_string(result));
 }
 
-HC::VideoFrameRef DecodeOnWorker(const R3DSDK::Clip& inClip, const DecodeParams& inParams,
+HC::VideoFrameRef DecodeOnWorker(const ClipPtr& inClip, const DecodeParams& inParams,
                                  const async::CancellationHandle& inCancellation)
 {
     const debug::tracerecorder::ScopedBlock block(kDecodeBlockSink, "LegacyCPUDecode",
@@ -130,7 +131,7 @@ HC::VideoFrameRef DecodeOnWorker(const R3DSDK::Clip& inClip, const DecodeParams&
     const R3DSDK::DecodeStatus status = Develop(inClip, inParams, layout, tempDecodeBuffer.Get());
     VELA_THROW_IF(status != R3DSDK::kStatusOK, "RED SDK DecodeVideoFrame failed, status: " + std::to_string(status));
 
-    if (IsDevelopedFlipped(inClip, inParams.mOptions))
+    if (IsDevelopedFlipped(*inClip, inParams.mOptions))
         target.ReverseRows();
     CopyIntoFrame(inParams, tempDecodeBuffer.Get(), layout.mRowBytes, target);
 
@@ -151,7 +152,7 @@ FrameFuture REDDecodeCoordinator::CreateLegacyCPUDecode(const DecodeParams& inPa
 
     const FrameFuture decoded = async::AsyncWithCancelAndExecutorAndContinuationExecutor(
         mCPUExecutor, mCPUExecutor, [clip, params](const async::CancellationHandle& inCancellation) {
-            return DecodeOnWorker(*clip, *params, inCancellation);
+            return DecodeOnWorker(clip, *params, inCancellation);
         });
 
     return decoded.MakeContinuation([params](const FrameFutureView& inResult) {

@@ -1,12 +1,15 @@
 #include "LutHandleCache.h"
 
+#include "ClipFiles.h"
 #include "ClipSettings.h"
+#include "DecodeRoads.h"
 #include "SettingsConversion.h"
 #include "velacore/Immortal.h"
 #include "velacore/Strings.h"
 
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Kestrel {
 namespace {
@@ -30,15 +33,34 @@ public:
         mHandles.try_emplace(inPath, inHandle);
     }
 
+    /// True only the first time for the clip.
+    bool IsFirstLookAtSidecarOf(std::string_view inClipPath)
+    {
+        const std::lock_guard lock(mMutex);
+        return mClipsLookedAt.emplace(inClipPath).second;
+    }
+
 private:
     std::mutex mMutex;
     std::unordered_map<ImmutableString, SdkLutHandle> mHandles;
+    std::unordered_set<std::string> mClipsLookedAt;
 };
+
+/// Reads the sidecar for the LUT's path, which the SDK does not tell, but only once for a clip: not for each frame.
+void ReportSidecarLutThatCannotBeLoaded(LutHandleCache& ioCache, const ClipPtr& inClip)
+{
+    const std::string_view clipPath = GetClipPath(inClip);
+    if (clipPath.empty() || !ioCache.IsFirstLookAtSidecarOf(clipPath))
+        return;
+    const velacore::UTF16String lutPath = FindSidecarLutPath(ListClipFiles(inClip, velacore::UTF8ToUTF16(clipPath)));
+    if (!lutPath.empty())
+        VELA_TRACE(kTraceCoordinator, 1,
+                   "The LUT that the clip's sidecar names cannot be loaded: " << velacore::UTF16ToUTF8(lutPath));
+}
 
 } // namespace
 
-void ResolveLutHandle(const R3DSDK::Clip& inClip, const ImportOptions& inOptions,
-                      SdkImageProcessingSettings& ioSettings)
+void ResolveLutHandle(const ClipPtr& inClip, const ImportOptions& inOptions, SdkImageProcessingSettings& ioSettings)
 {
     const ImmutableString path(inOptions.mLutPath.GetPath());
     if (!ioSettings.mLutEnabled || path.empty())
@@ -50,12 +72,15 @@ void ResolveLutHandle(const R3DSDK::Clip& inClip, const ImportOptions& inOptions
         return;
 
     // The sidecar's LUT differs from clip to clip and changes with a save, and a missing file may yet appear.
-    ioSettings.mLutHandle = LoadLutForPath(inClip, path);
-    if (ioSettings.mLutHandle != 0 && path != KestrelClient::kSidecarLutPath)
+    ioSettings.mLutHandle = LoadLutForPath(*inClip, path);
+    const bool isSidecars = path == KestrelClient::kSidecarLutPath;
+    if (ioSettings.mLutHandle != 0 && !isSidecars)
         cache.Add(path, ioSettings.mLutHandle);
+    if (ioSettings.mLutHandle == 0 && isSidecars)
+        ReportSidecarLutThatCannotBeLoaded(cache, inClip);
 }
 
-SdkImageProcessingSettings MakeDecodeSettings(const R3DSDK::Clip& inClip, const ImportOptions& inOptions)
+SdkImageProcessingSettings MakeDecodeSettings(const ClipPtr& inClip, const ImportOptions& inOptions)
 {
     SdkImageProcessingSettings settings = SDKSettingsFromImportOptions(inOptions.mImageSettings);
     ResolveLutHandle(inClip, inOptions, settings);

@@ -36,7 +36,7 @@ bool RawDecodeJob::Preflight(const DecodeParams& inParams, std::uint64_t inOutpu
     const BayeredFrameHeader header{
         .mOutputSize = inOutputSize,
         .mTotalSize = inOutputSize + BayeredFrameHeader::kOutputOffset,
-        .mSettings = MakeDecodeSettings(*mClip, inParams.mOptions),
+        .mSettings = MakeDecodeSettings(mClipRef, inParams.mOptions),
         .mDecodeMode = mMode,
         .mWidth = inParams.mRequestedWidth,
         .mHeight = inParams.mRequestedHeight,

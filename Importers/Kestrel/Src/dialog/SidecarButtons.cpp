@@ -14,7 +14,7 @@ void KestrelSetupDialog::OnResetButton()
 {
     // A clip of its own, so that the settings are those of the files as they are at this moment.
     const ClipPtr clip = MakeThreadSafeClip();
-    LoadClip(*clip, ClipInfo().mPath.GetPath());
+    LoadClip(clip, ClipInfo().mPath.GetPath());
     if (clip->GetStatus() != R3DSDK::kStatusOK)
         return;
 
