@@ -13,6 +13,17 @@ using detail::MakeWidget;
 using detail::RadioGroupWidget;
 using detail::WidgetOf;
 
+namespace {
+
+/// Takes a copy of the list: one of them may add another.
+void RunHandlers(std::vector<ChangeHandler> inHandlers, UI_ControlView& ioControl)
+{
+    for (const ChangeHandler& handler : inHandlers)
+        handler(UI_ControlMessage(ioControl));
+}
+
+} // namespace
+
 void UI_ControlView::NotifyWhenChanged(ChangeHandler inHandler)
 {
     mHandlers.push_back(std::move(inHandler));
@@ -20,9 +31,17 @@ void UI_ControlView::NotifyWhenChanged(ChangeHandler inHandler)
 
 void UI_ControlView::NotifyChanged()
 {
-    const std::vector<ChangeHandler> handlers = mHandlers; // One of them may add another.
-    for (const ChangeHandler& handler : handlers)
-        handler(UI_ControlMessage(*this));
+    RunHandlers(mHandlers, *this);
+}
+
+void UI_InteractiveControlView::NotifyWhenChangedInteractively(ChangeHandler inHandler)
+{
+    mInteractiveHandlers.push_back(std::move(inHandler));
+}
+
+void UI_InteractiveControlView::NotifyChangedInteractively()
+{
+    RunHandlers(mInteractiveHandlers, *this);
 }
 
 UI_Checkbox::UI_Checkbox() : UI_ControlView(MakeWidget<QCheckBox>())

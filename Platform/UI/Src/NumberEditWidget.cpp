@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velaui::detail {
 namespace {
@@ -33,6 +34,13 @@ void NumberEditWidget::SetValue(double inValue)
 
 void NumberEditWidget::Commit()
 {
+    TakeEntry();
+    if (std::exchange(mUncommitted, false))
+        mOnCommit();
+}
+
+void NumberEditWidget::TakeEntry()
+{
     if (!isModified())
         return;
 
@@ -40,7 +48,13 @@ void NumberEditWidget::Commit()
     const double typed = text().replace(',', '.').toDouble(&isNumber);
     if (!isNumber || !std::isfinite(typed))
         return SetValue(mValue);
-    SetValue(Limit(typed));
+    ChangeTo(Limit(typed));
+}
+
+void NumberEditWidget::ChangeTo(double inValue)
+{
+    SetValue(inValue);
+    mUncommitted = true;
     mOnUserChange();
 }
 
@@ -51,7 +65,7 @@ double NumberEditWidget::Limit(double inValue) const
 
 void NumberEditWidget::Step(int inDirection, Qt::KeyboardModifiers inModifiers)
 {
-    Commit();
+    TakeEntry();
 
     double increment = mIncrement;
     if (inModifiers & Qt::ShiftModifier)
@@ -62,8 +76,7 @@ void NumberEditWidget::Step(int inDirection, Qt::KeyboardModifiers inModifiers)
     const double stepped = Limit(RoundToDecimals(mValue + inDirection * increment, kStepDecimals));
     if (stepped == mValue)
         return;
-    SetValue(stepped);
-    mOnUserChange();
+    ChangeTo(stepped);
     selectAll();
 }
 
@@ -76,6 +89,11 @@ void NumberEditWidget::keyPressEvent(QKeyEvent* inEvent)
     {
         Commit();
         selectAll();
+    }
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    {
+        Commit(); // Of the steps alone; the key goes on to the window.
+        QLineEdit::keyPressEvent(inEvent);
     }
     else if (isModified() && key == Qt::Key_Escape)
     {

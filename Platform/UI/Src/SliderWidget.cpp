@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velaui::detail {
 namespace {
@@ -81,27 +82,42 @@ void SliderWidget::mouseMoveEvent(QMouseEvent* inEvent)
         DragTo(inEvent->position().x() - mGrabOffset);
 }
 
+void SliderWidget::mouseReleaseEvent(QMouseEvent* inEvent)
+{
+    if (inEvent->button() == Qt::LeftButton)
+        Commit();
+}
+
 void SliderWidget::keyPressEvent(QKeyEvent* inEvent)
 {
+    const std::optional<double> target = GetKeyTarget(inEvent->key());
+    if (!target)
+        return inEvent->ignore();
+    ChangeTo(*target);
+    Commit();
+}
+
+std::optional<double> SliderWidget::GetKeyTarget(int inKey) const
+{
     const double line = mLineSize > 0 ? mLineSize : GetSpan() / kLinesPerRange;
-    switch (inEvent->key())
+    switch (inKey)
     {
     case Qt::Key_Left:
     case Qt::Key_Down:
-        return ChangeTo(mValue - line);
+        return mValue - line;
     case Qt::Key_Right:
     case Qt::Key_Up:
-        return ChangeTo(mValue + line);
+        return mValue + line;
     case Qt::Key_PageDown:
-        return ChangeTo(mValue - line * kLinesPerPage);
+        return mValue - line * kLinesPerPage;
     case Qt::Key_PageUp:
-        return ChangeTo(mValue + line * kLinesPerPage);
+        return mValue + line * kLinesPerPage;
     case Qt::Key_Home:
-        return ChangeTo(mRange.mMin);
+        return mRange.mMin;
     case Qt::Key_End:
-        return ChangeTo(mRange.mMax);
+        return mRange.mMax;
     default:
-        inEvent->ignore();
+        return std::nullopt;
     }
 }
 
@@ -117,8 +133,16 @@ void SliderWidget::ChangeTo(double inValue)
 
     const double before = mValue;
     SetValue(inValue);
-    if (mValue != before)
-        mOnUserChange();
+    if (mValue == before)
+        return;
+    mUncommitted = true;
+    mOnUserChange();
+}
+
+void SliderWidget::Commit()
+{
+    if (std::exchange(mUncommitted, false))
+        mOnCommit();
 }
 
 } // namespace velaui::detail

@@ -10,7 +10,9 @@ using detail::WidgetOf;
 
 UI_Slider::UI_Slider() : UI_InteractiveControlView(detail::MakeWidget<SliderWidget>())
 {
-    WidgetOf<SliderWidget>(*this).mOnUserChange = detail::Reaction(GetWidget(), [this] { NotifyChanged(); });
+    auto& slider = WidgetOf<SliderWidget>(*this);
+    slider.mOnUserChange = detail::Reaction(slider, [this] { NotifyChangedInteractively(); });
+    slider.mOnCommit = detail::Reaction(slider, [this] { NotifyChanged(); });
 }
 
 double UI_Slider::GetValue() const
@@ -46,7 +48,9 @@ void UI_Slider::SetDrawTrackUseFullWidth(bool inFullWidth)
 
 UI_HotTextNumber::UI_HotTextNumber() : UI_InteractiveControlView(detail::MakeWidget<NumberEditWidget>())
 {
-    WidgetOf<NumberEditWidget>(*this).mOnUserChange = detail::Reaction(GetWidget(), [this] { NotifyChanged(); });
+    auto& edit = WidgetOf<NumberEditWidget>(*this);
+    edit.mOnUserChange = detail::Reaction(edit, [this] { NotifyChangedInteractively(); });
+    edit.mOnCommit = detail::Reaction(edit, [this] { NotifyChanged(); });
 }
 
 double UI_HotTextNumber::GetValue() const

@@ -93,6 +93,19 @@ const Pair kPairs[] = {
     {kInBoth, "kHighlights_Y_Slider", "kHighlightsYNumberEdit", 113, 0, 1, 0.8125f, kCoarse, kTypingIsCustom},
 };
 
+/// A slider that moves a group of settings.
+struct GroupSlider
+{
+    Trees mTrees;
+    std::string mSlider;
+};
+
+const GroupSlider kGroupSliders[] = {
+    {kInIPP2, "kSlopeGlobalSlider"},
+    {kInIPP2, "kOffsetGlobalSlider"},
+    {kInIPP2, "kPowerGlobalSlider"},
+};
+
 /// An item of a popup or, without one, a click on a checkbox.
 struct Choice
 {
@@ -191,6 +204,53 @@ TEST_P(Controls, ANumberEditWritesItsField)
             ExpectShown(ioWindow, pair);
         };
         ExpectEdit(type, {{pair.mByte, pair.mValue}, pair.mKind == kTypingIsCustom ? kCustom : PresetName(u"As Shot")});
+    }
+}
+
+TEST_P(Controls, ADragOrAStepByKeyTakesEffectBeforeTheUserIsDone)
+{
+    struct Held
+    {
+        std::string mControl;
+        bool mIsSlider;
+    };
+    std::vector<Held> controls;
+    for (const Pair& pair : RowsOfTree(kPairs))
+        controls.insert(controls.end(), {{pair.mSlider, true}, {pair.mEdit, false}});
+    for (const GroupSlider& group : RowsOfTree(kGroupSliders))
+        controls.push_back({group.mSlider, true});
+
+    for (const auto& [id, isSlider] : controls)
+    {
+        SCOPED_TRACE(id);
+        Screenshot held;
+        const std::string record = Edit([&](UIWindow& ioWindow) {
+            const UIControl control = ioWindow[id];
+            const auto along = [&](double inFraction) {
+                return PointT<double>{control.Rect().mWidth * inFraction, control.Rect().mHeight / 2.0};
+            };
+            const int renders = CountRenders();
+            control.Focus();
+            if (isSlider)
+            {
+                control.PressAt(along(0.375));
+                control.MoveTo(along(0.625));
+            }
+            else
+            {
+                const auto [minimum, maximum] = control.Range();
+                const Key towardsRoom = control.Value() < (minimum + maximum) / 2 ? Key::Up : Key::Down;
+                ioWindow.PressKey(towardsRoom);
+                ioWindow.PressKey(towardsRoom);
+            }
+            EXPECT_EQ(CountRenders(), renders + 2);
+            held = GrabPicture(ioWindow);
+
+            isSlider ? control.ReleaseAt(along(0.625)) : ioWindow.PressKey(Key::Tab);
+            EXPECT_EQ(CountRenders(), renders + 2);
+        });
+        EXPECT_EQ(held, DeliverPicture(record));
+        EXPECT_NE(held, DeliverPicture(mRecord));
     }
 }
 

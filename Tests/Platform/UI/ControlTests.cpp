@@ -136,6 +136,51 @@ TEST_F(Controls, ATypedNumberIsCommittedBeforeWhatTheUserDoesNext)
     EXPECT_EQ(mDialog->Get<UI_HotTextNumber>("tintNumberEdit").GetValue(), 3);
 }
 
+TEST_F(Controls, SlidersAndNumberEditsReportEachChangeAndCommitOnlyWhatTheUserHasFinished)
+{
+    Show([&](UIWindow& ioWindow) {
+        std::vector<std::string> heard;
+        for (const char* id : {"tintScrubSlider", "tintNumberEdit"})
+        {
+            auto& control = mDialog->Get<UI_InteractiveControlView>(id);
+            control.NotifyWhenChangedInteractively([&, id](auto&) { heard.push_back(std::string("step ") + id); });
+            control.NotifyWhenChanged([&, id](auto&) { heard.push_back(std::string("done ") + id); });
+        }
+
+        const UIControl slider = ioWindow["tintScrubSlider"], edit = ioWindow["tintNumberEdit"];
+        const auto along = [&](double inFraction) {
+            return PointT<double>{slider.Rect().mWidth * inFraction, slider.Rect().mHeight / 2.0};
+        };
+        const std::string step = "step tintScrubSlider", done = "done tintScrubSlider";
+        const std::string typed = "step tintNumberEdit", committed = "done tintNumberEdit";
+        const struct
+        {
+            const char* mGesture;
+            std::function<void()> mAct;
+            std::vector<std::string> mHeard;
+        } kGestures[] = {
+            {"press on the track", [&] { slider.Focus(), slider.PressAt(along(0.375)); }, {step}},
+            {"drag", [&] { slider.MoveTo(along(0.625)); }, {step}},
+            {"drag on", [&] { slider.MoveTo(along(0.75)); }, {step}},
+            {"let go", [&] { slider.ReleaseAt(along(0.75)); }, {done}},
+            {"press and let go on the handle", [&] { slider.ClickAt(along(0.75)); }, {}},
+            {"step the slider by key", [&] { ioWindow.PressKey(Key::Right); }, {step, done}},
+            {"step the number edit by key", [&] { edit.Focus(), ioWindow.PressKey(Key::Up); }, {typed}},
+            {"step on", [&] { ioWindow.PressKey(Key::Up, Modifier::Shift); }, {typed}},
+            {"leave the number edit", [&] { ioWindow.PressKey(Key::Tab); }, {committed}},
+            {"step and type", [&] { edit.Focus(), ioWindow.PressKey(Key::Down), edit.Type("5"); }, {typed}},
+            {"commit both by Return", [&] { ioWindow.PressKey(Key::Return); }, {typed, committed}},
+            {"type and step", [&] { edit.Type("7"), ioWindow.PressKey(Key::Down); }, {typed, typed}},
+            {"leave it again", [&] { ioWindow.PressKey(Key::Tab); }, {committed}},
+        };
+        for (const auto& gesture : kGestures)
+        {
+            gesture.mAct();
+            EXPECT_EQ(std::exchange(heard, {}), gesture.mHeard) << gesture.mGesture;
+        }
+    });
+}
+
 TEST_F(Controls, PopupSelectionStaysWithItsItem)
 {
     UI_Popup popup;

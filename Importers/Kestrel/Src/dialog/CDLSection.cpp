@@ -53,7 +53,8 @@ void KestrelSetupDialog::InitColorDecisionListSectionView()
                 WirePair(tree, inRows[channel], inOnSliders[channel], inOnNumberEdits[channel]);
 
         const Range<float>& range = outGroup.mChannels[kRed].mRange;
-        outGroup.mGlobalSlider = Wire<UI_Slider>(tree, inGlobalID, inOnGlobal);
+        outGroup.mGlobalSlider = tree.mBuilder->GetControl<UI_Slider>(inGlobalID);
+        outGroup.mGlobalSlider->NotifyWhenChangedInteractively(Bind(inOnGlobal));
         outGroup.mGlobalSlider->SetValueRange(range.mMinimum, range.mMaximum);
     };
 

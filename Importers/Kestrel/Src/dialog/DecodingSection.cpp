@@ -31,9 +31,11 @@ void KestrelSetupDialog::InitDecodingSectionView()
         Wire<UI_Checkbox>(*tree, kOrientationCheckboxID, &Self::OnUseCameraOrientationChanged)
             ->SetValue(Options().mUseCameraOrientation != 0);
         Wire<UI_Popup>(*tree, kTrackPopupID, &Self::OnSelectTrackPopupChanged);
-        SetPairRange(*Wire<UI_Slider>(*tree, kBlendSliderID, &Self::OnBlendSliderChanged),
-                     *Wire<UI_HotTextNumber>(*tree, kBlendNumberEditID, &Self::OnBlendNumberEditChanged),
-                     kBlendRange.mMinimum, kBlendRange.mMaximum);
+        const auto slider = tree->mBuilder->GetControl<UI_Slider>(kBlendSliderID);
+        slider->NotifyWhenChangedInteractively(Bind(&Self::OnBlendSliderChanged));
+        const auto numberEdit = tree->mBuilder->GetControl<UI_HotTextNumber>(kBlendNumberEditID);
+        numberEdit->NotifyWhenChangedInteractively(Bind(&Self::OnBlendNumberEditChanged));
+        SetPairRange(*slider, *numberEdit, kBlendRange.mMinimum, kBlendRange.mMaximum);
         Wire<UI_Popup>(*tree, kDebayerDetailPopupID, &Self::OnDebayerDetailPopupChanged);
     }
 

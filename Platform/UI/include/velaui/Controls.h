@@ -28,7 +28,8 @@ using ChangeHandler = std::function<void(const UI_ControlMessage&)>;
 class UI_ControlView : public ui::UI_Node
 {
 public:
-    /// Adds a handler of clicks and choices.
+    /// Adds a handler of committed changes: clicks and choices; on a slider, letting go of the handle and each step by
+    /// key; on a number edit, each committed entry, which also commits the steps by key before it.
     void NotifyWhenChanged(ChangeHandler inHandler);
     void SetDisabled(bool inDisabled) { UI_SetEnabled(!inDisabled); }
 
@@ -43,11 +44,16 @@ private:
 class UI_InteractiveControlView : public UI_ControlView
 {
 public:
-    /// Adds a handler of each step of a drag, each step by key and each committed entry.
-    void NotifyWhenChangedInteractively(ChangeHandler inHandler) { NotifyWhenChanged(std::move(inHandler)); }
+    /// Adds a handler of each step of a drag, each step by key and each committed entry. When a change is committed,
+    /// these handlers run before those of NotifyWhenChanged.
+    void NotifyWhenChangedInteractively(ChangeHandler inHandler);
 
 protected:
     using UI_ControlView::UI_ControlView;
+    void NotifyChangedInteractively();
+
+private:
+    std::vector<ChangeHandler> mInteractiveHandlers;
 };
 
 struct ValueRange
