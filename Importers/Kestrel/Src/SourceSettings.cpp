@@ -26,7 +26,7 @@ velacore::UTF16String GetPresetsFolder()
 }
 
 /// The result code cannot say why; the host's log can.
-int SaveAndLogFailure(const R3DSDK::Clip& inClip, const ImportOptions& inOptions)
+int SaveAndLogFailure(const ClipPtr& inClip, const ImportOptions& inOptions)
 {
     const auto failure = SaveToSidecar(inClip, inOptions);
     if (failure)
@@ -112,7 +112,7 @@ int Kestrel::OnPerformSourceSettingsCommand(const imSourceSettingsCommandRec& in
     if (!HasOpenClip())
         return imDone;
     if (block.mCommand == imCommandSaveSidecar)
-        return SaveAndLogFailure(*mClip, options);
+        return SaveAndLogFailure(mClip, options);
     if (block.mCommand == imCommandReset)
         ResetToClipSettings(mClip, block);
     else

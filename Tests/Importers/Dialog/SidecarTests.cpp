@@ -128,5 +128,32 @@ TEST_F(Sidecar, ASaveThatFailsSaysSoAndLeavesTheFile)
                 ElementsAre(HasSubstr("their LUT cannot be loaded"), HasSubstr("could not be written")));
 }
 
+TEST_F(Sidecar, ASaveOverASidecarThatCannotBeReadSaysSoAndChangesNothing)
+{
+    MakeLut("earlier.cube");
+    WriteFile(GetSidecarPath(), SidecarNaming("earlier.cube"));
+    const std::string withSidecarLut = OpenClip(mClipPath).GetOptions();
+    const std::string unreadable = "<rmd><looks2>";
+
+    for (const std::string& opened : {withSidecarLut, mRecord})
+    {
+        mRecord = opened;
+        const std::string record = Edit([&](UIWindow& ioWindow) {
+            const std::vector<std::string> items = ioWindow[kLutNames].Items();
+            const std::string shown = ioWindow[kLutNames].Text();
+            WriteFile(GetSidecarPath(), unreadable);
+            mDriver.AnswerMessageBox("OK");
+            ioWindow["saveRMD"].Click();
+            EXPECT_EQ(ioWindow[kLutNames].Items(), items);
+            EXPECT_EQ(ioWindow[kLutNames].Text(), shown);
+        });
+        EXPECT_SAME_BYTES(record, mRecord);
+        EXPECT_EQ(ReadFile(GetSidecarPath()), unreadable);
+        EXPECT_EQ(mDriver.Prompts().back(),
+                  "Save to RMD: " + GetSidecarPath() + " could not be read. The settings were not saved.");
+    }
+    EXPECT_EQ(PeekText(withSidecarLut, kLutPath), "SideCarLut");
+}
+
 } // namespace
 } // namespace Testing

@@ -146,6 +146,14 @@ TEST_F(SettingsCommand, ASaveThatFailsInEitherWriteAnswers5)
 
     mFaults.Fail("file.write", 1);
     EXPECT_EQ(Run(kSave), 5);
+    mFaults.Release("file.write");
+
+    // Its LUT cannot be found in a sidecar that cannot be read, but that is not what went wrong.
+    ChooseLut("SideCarLut");
+    WriteFile(GetSidecarPath(), "<rmd><looks2>");
+    EXPECT_EQ(Run(kSave), 5);
+    EXPECT_EQ(ReadFile(GetSidecarPath()), "<rmd><looks2>");
+    EXPECT_EQ(mLog.Count(GetSidecarPath() + " could not be read. The settings were not saved."), 1);
 }
 
 TEST_F(SettingsCommand, ResetChangesOnlyWhatTheClipHasASayIn)

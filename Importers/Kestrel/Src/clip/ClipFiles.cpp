@@ -5,6 +5,7 @@
 #include "velacore/FileUtils.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Kestrel {
 
@@ -73,6 +74,19 @@ UTF16String ReadRmdCreativeLutPath(UTF16View inSidecarPath)
     if (moduleName == u"R3DIPS")
         GetAttributeString(FindChildElement(element, u"creative3dlut"), u"lut_path", lutPath);
     return lutPath;
+}
+
+UTF16String GetSidecarPath(std::string_view inClipPath)
+{
+    return UTF8ToUTF16(std::filesystem::path(inClipPath).replace_extension(kSidecarExtension).native());
+}
+
+bool IsUnreadableSidecar(UTF16View inSidecarPath)
+{
+    XMLDomUtils::GuardedParser parser;
+    xercesc::DOMDocument* document = nullptr;
+    return utility::FileUtils::FileOrDirExists(inSidecarPath) &&
+           !XMLDomUtils::ParseXMLDocument(parser, inSidecarPath, &document);
 }
 
 UTF16String JoinPath(UTF16View inFolder, UTF16View inName)

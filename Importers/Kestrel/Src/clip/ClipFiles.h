@@ -18,6 +18,12 @@ velacore::UTF16String FindSidecarLutPath(const PathList& inFiles);
 /// The creative LUT's path as the sidecar writes it; empty when it names none or cannot be read.
 velacore::UTF16String ReadRmdCreativeLutPath(velacore::UTF16View inSidecarPath);
 
+/// The sidecar that the SDK reads and writes for the clip at the path, whether or not it is there.
+velacore::UTF16String GetSidecarPath(std::string_view inClipPath);
+
+/// True for a sidecar that is there but is no document that can be read: the SDK writes nothing over it.
+bool IsUnreadableSidecar(velacore::UTF16View inSidecarPath);
+
 /// With exactly one separator between them. An empty folder gives the name alone.
 velacore::UTF16String JoinPath(velacore::UTF16View inFolder, velacore::UTF16View inName);
 

@@ -34,11 +34,12 @@ void KestrelSetupDialog::OnSaveRMDButton()
     if (!mDataExchange->mClip)
         return;
 
-    const auto failure = SaveToSidecar(*mDataExchange->mClip, Options());
-    PopulateCreativeLUTPopup(); // The sidecar's entry may stand for another LUT now.
-    if (failure)
+    // A save that fails has written nothing, so the LUT entries stay those of the sidecar as it was.
+    if (const auto failure = SaveToSidecar(mDataExchange->mClip, Options()))
         velaui::dialogs::SimpleErrorMessageBox(Localize("$$$/TesseraUI/KestrelSetupDialog/SaveRMD=Save to RMD"),
                                                *failure);
+    else
+        PopulateCreativeLUTPopup(); // The sidecar's entry may stand for another LUT now.
 }
 
 } // namespace Kestrel::Dialog

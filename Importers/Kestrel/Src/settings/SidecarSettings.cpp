@@ -1,5 +1,6 @@
 #include "SidecarSettings.h"
 
+#include "ClipFiles.h"
 #include "ClipSettings.h"
 #include "SettingsConversion.h"
 #include "velacore/Timing.h"
@@ -66,19 +67,24 @@ SdkHdrProcessingSettings MakeHdrBlendSettings(const ImportOptions& inOptions)
             .mBias = inOptions.mHDRBlend};
 }
 
-std::optional<velacore::UTF16String> SaveToSidecar(const R3DSDK::Clip& inClip, const ImportOptions& inOptions)
+std::optional<velacore::UTF16String> SaveToSidecar(const ClipPtr& inClip, const ImportOptions& inOptions)
 {
+    // Else its LUT, which the SDK could not find in it, would be reported as the reason.
+    if (const velacore::UTF16String sidecar = GetSidecarPath(GetClipPath(inClip)); IsUnreadableSidecar(sidecar))
+        return sidecar + Localize("$$$/TesseraUI/KestrelSetupDialog/SaveRMDUnreadable= could not be read. The "
+                                  "settings were not saved.");
+
     SdkImageProcessingSettings settings = SDKSettingsFromImportOptions(inOptions.mImageSettings);
     if (settings.mLutEnabled)
     {
-        settings.mLutHandle = GetAppliedLut(inClip, inOptions);
+        settings.mLutHandle = GetAppliedLut(*inClip, inOptions);
         if (settings.mLutHandle == 0)
             return Localize("$$$/TesseraUI/KestrelSetupDialog/SaveRMDNoLUT=The settings were not saved: their LUT "
                             "cannot be loaded.");
     }
 
-    if (inClip.WriteRmdSettings(settings) != R3DSDK::kStatusOK ||
-        WriteHDRChoice(inClip, inOptions) != R3DSDK::kStatusOK)
+    if (inClip->WriteRmdSettings(settings) != R3DSDK::kStatusOK ||
+        WriteHDRChoice(*inClip, inOptions) != R3DSDK::kStatusOK)
         return Localize(
             "$$$/TesseraUI/KestrelSetupDialog/SaveRMDFailed=The settings could not be written to the clip's RMD file.");
     return std::nullopt;

@@ -16,8 +16,8 @@ void UpdateHDRSettingsFromRMD(const ClipPtr& inClip, ImportOptions& ioOptions);
 SdkHdrProcessingSettings MakeHdrBlendSettings(const ImportOptions& inOptions);
 
 /// Writes the record's image settings, with the LUT that a decode applies, and its HDR choice. When that fails, it
-/// answers why, for the user. A LUT that is on but cannot be loaded is a failure: the save would drop it.
-[[nodiscard]] std::optional<velacore::UTF16String> SaveToSidecar(const R3DSDK::Clip& inClip,
-                                                                 const ImportOptions& inOptions);
+/// answers why, for the user. A LUT that is on but cannot be loaded is a failure: the save would drop it. A sidecar
+/// that cannot be read is never written over.
+[[nodiscard]] std::optional<velacore::UTF16String> SaveToSidecar(const ClipPtr& inClip, const ImportOptions& inOptions);
 
 } // namespace Kestrel
