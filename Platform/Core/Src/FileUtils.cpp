@@ -1,6 +1,10 @@
 #include "velacore/FileUtils.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <ctime>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +16,30 @@ bool FileOrDirExists(UTF16View inPath)
 {
     std::error_code error;
     return std::filesystem::exists(UTF16ToUTF8(inPath), error);
+}
+
+std::optional<FileStamp> GetSettledFileStamp(UTF16View inPath)
+{
+    // A file system keeps times to a tick of its clock, and some to a second or two.
+    constexpr std::int64_t kSettlingNanoseconds = 3'000'000'000;
+    const auto nanoseconds = [](const timespec& inTime) {
+        return std::int64_t{inTime.tv_sec} * 1'000'000'000 + inTime.tv_nsec;
+    };
+
+    struct stat status = {};
+    if (stat(UTF16ToUTF8(inPath).c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::optional(FileStamp()) : std::nullopt;
+
+    timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (nanoseconds(status.st_ctim) > nanoseconds(now) - kSettlingNanoseconds)
+        return std::nullopt;
+    return FileStamp{.mExists = true,
+                     .mDevice = status.st_dev,
+                     .mNode = status.st_ino,
+                     .mSize = status.st_size,
+                     .mModifiedNanoseconds = nanoseconds(status.st_mtim),
+                     .mChangedNanoseconds = nanoseconds(status.st_ctim)};
 }
 
 bool DirectoryExists(UTF16View inPath)

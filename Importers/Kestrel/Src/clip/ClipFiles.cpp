@@ -45,14 +45,17 @@ UTF16String FindSidecarLutPath(const PathList& inFiles)
     const auto sidecar = std::find_if(inFiles.rbegin(), inFiles.rend(), [](const UTF16String& inFile) {
         return GetPathExtension(inFile) == kSidecarExtension;
     });
-    if (sidecar == inFiles.rend())
-        return {};
+    return sidecar == inFiles.rend() ? UTF16String() : GetLutPathOfSidecar(*sidecar);
+}
 
+UTF16String GetLutPathOfSidecar(UTF16View inSidecarPath)
+{
     // The host collects whatever is listed, so a sidecar must not be able to name just any file.
-    UTF16String lutPath = ReadRmdCreativeLutPath(*sidecar);
+    UTF16String lutPath = ReadRmdCreativeLutPath(inSidecarPath);
     if (!utility::FileUtils::HasExtensionIgnoringCase(lutPath, kLutExtension))
         return {};
-    return lutPath.starts_with(kPathSeparator) ? lutPath : Kiln::PathUtils::GetFullDirectoryPart(*sidecar) + lutPath;
+    return lutPath.starts_with(kPathSeparator) ? lutPath
+                                               : Kiln::PathUtils::GetFullDirectoryPart(inSidecarPath) + lutPath;
 }
 
 UTF16String ReadRmdCreativeLutPath(UTF16View inSidecarPath)

@@ -15,6 +15,9 @@ PathList ListClipFiles(const ClipPtr& inClip, const velacore::UTF16String& inPat
 /// The path of the ".cube" file that the last sidecar among the files names; empty when there is none.
 velacore::UTF16String FindSidecarLutPath(const PathList& inFiles);
 
+/// The path of the ".cube" file that the sidecar names; empty when it names none or cannot be read.
+velacore::UTF16String GetLutPathOfSidecar(velacore::UTF16View inSidecarPath);
+
 /// The creative LUT's path as the sidecar writes it; empty when it names none or cannot be read.
 velacore::UTF16String ReadRmdCreativeLutPath(velacore::UTF16View inSidecarPath);
 

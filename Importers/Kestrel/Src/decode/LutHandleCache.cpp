@@ -3,59 +3,147 @@
 #include "ClipFiles.h"
 #include "ClipSettings.h"
 #include "DecodeRoads.h"
+#include "Kiln/Paths.h"
 #include "SettingsConversion.h"
+#include "velacore/FileUtils.h"
 #include "velacore/Immortal.h"
 #include "velacore/Strings.h"
 
 #include <mutex>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace Kestrel {
 namespace {
 
+using velacore::UTF16String;
 using velacore::utility::ImmutableString;
+using velacore::utility::FileUtils::FileStamp;
+using velacore::utility::FileUtils::GetSettledFileStamp;
+
+/// A file's state, and what loading it came to then.
+struct LoadedFile
+{
+    UTF16String mPath;
+    std::optional<FileStamp> mStamp;
+
+    /// Unsettled stamps never match, so a file that has only just changed is looked at again.
+    bool IsUnchanged() const { return mPath.empty() || (mStamp && GetSettledFileStamp(mPath) == mStamp); }
+};
+
+/// The LUT of a clip's sidecar, as the sidecar and the file it named were when it was loaded.
+struct SidecarLut
+{
+    LoadedFile mSidecar;
+    LoadedFile mLut;
+    SdkLutHandle mHandle = 0;
+};
 
 class LutHandleCache
 {
 public:
-    SdkLutHandle Find(const ImmutableString& inPath)
+    /// The handle of a path that was loaded before; none when it failed and the file has since changed.
+    std::optional<SdkLutHandle> Find(const ImmutableString& inPath)
     {
-        const std::lock_guard lock(mMutex);
-        const auto entry = mHandles.find(inPath);
-        return entry != mHandles.end() ? entry->second : 0;
+        std::optional<LoadedFile> failed;
+        {
+            const std::lock_guard lock(mMutex);
+            if (const auto entry = mHandles.find(inPath); entry != mHandles.end())
+                return entry->second;
+            const auto failure = mFailures.find(inPath);
+            if (failure == mFailures.end())
+                return std::nullopt;
+            failed = failure->second;
+        }
+        return failed->IsUnchanged() ? std::optional<SdkLutHandle>(0) : std::nullopt;
     }
 
     /// Of two threads that loaded the same path, the first one's handle stays.
-    void Add(const ImmutableString& inPath, SdkLutHandle inHandle)
+    void Add(const ImmutableString& inPath, SdkLutHandle inHandle, LoadedFile inFile)
     {
         const std::lock_guard lock(mMutex);
-        mHandles.try_emplace(inPath, inHandle);
+        if (inHandle != 0)
+        {
+            mHandles.try_emplace(inPath, inHandle);
+            mFailures.erase(inPath);
+        }
+        else if (!mHandles.contains(inPath))
+        {
+            mFailures.insert_or_assign(inPath, std::move(inFile));
+        }
     }
 
-    /// True only the first time for the clip.
-    bool IsFirstLookAtSidecarOf(std::string_view inClipPath)
+    std::optional<SidecarLut> FindSidecarLut(const std::string& inClipPath)
     {
         const std::lock_guard lock(mMutex);
-        return mClipsLookedAt.emplace(inClipPath).second;
+        const auto entry = mSidecarLuts.find(inClipPath);
+        return entry != mSidecarLuts.end() ? std::optional(entry->second) : std::nullopt;
+    }
+
+    void KeepSidecarLut(const std::string& inClipPath, SidecarLut inLut)
+    {
+        const std::lock_guard lock(mMutex);
+        mSidecarLuts.insert_or_assign(inClipPath, std::move(inLut));
     }
 
 private:
     std::mutex mMutex;
     std::unordered_map<ImmutableString, SdkLutHandle> mHandles;
-    std::unordered_set<std::string> mClipsLookedAt;
+    std::unordered_map<ImmutableString, LoadedFile> mFailures;
+    std::unordered_map<std::string, SidecarLut> mSidecarLuts; ///< By the clip's path.
 };
 
-/// Reads the sidecar for the LUT's path, which the SDK does not tell, but only once for a clip: not for each frame.
-void ReportSidecarLutThatCannotBeLoaded(LutHandleCache& ioCache, const ClipPtr& inClip)
+/// The stamps come first: a file that changes while it is loaded is then looked at again next time.
+LoadedFile StampFile(UTF16String inPath)
 {
-    const std::string_view clipPath = GetClipPath(inClip);
-    if (clipPath.empty() || !ioCache.IsFirstLookAtSidecarOf(clipPath))
-        return;
-    const velacore::UTF16String lutPath = FindSidecarLutPath(ListClipFiles(inClip, velacore::UTF8ToUTF16(clipPath)));
-    if (!lutPath.empty())
+    std::optional<FileStamp> stamp = inPath.empty() ? std::nullopt : GetSettledFileStamp(inPath);
+    return {std::move(inPath), std::move(stamp)};
+}
+
+/// The file of a LUT that the clip's settings carry without the sidecar naming one: the camera's.
+UTF16String GetFileOfLut(SdkLutHandle inHandle, std::string_view inClipPath)
+{
+    const LutName lut = LutName::Of(inHandle);
+    if (!lut)
+        return {};
+    const UTF16String name = velacore::UTF8ToUTF16(lut.mName);
+    return lut.IsSidecarLut() ? JoinPath(Kiln::PathUtils::GetFullDirectoryPart(velacore::UTF8ToUTF16(inClipPath)), name)
+                              : name;
+}
+
+/// Looks at the sidecar and its LUT again only when either has changed, so that a frame costs a look at each.
+SdkLutHandle ResolveSidecarLut(LutHandleCache& ioCache, const ClipPtr& inClip)
+{
+    const std::string clipPath(GetClipPath(inClip));
+    if (clipPath.empty())
+        return LoadLutForPath(*inClip, KestrelClient::kSidecarLutPath);
+
+    const std::optional<SidecarLut> known = ioCache.FindSidecarLut(clipPath);
+    if (known && known->mSidecar.IsUnchanged() && known->mLut.IsUnchanged())
+        return known->mHandle;
+
+    SidecarLut renewed;
+    renewed.mSidecar = StampFile(GetSidecarPath(clipPath));
+    const UTF16String named = GetLutPathOfSidecar(renewed.mSidecar.mPath);
+    const LoadedFile lut = StampFile(named);
+    renewed.mHandle = LoadLutForPath(*inClip, KestrelClient::kSidecarLutPath);
+    renewed.mLut = named.empty() ? StampFile(GetFileOfLut(renewed.mHandle, clipPath)) : lut;
+
+    const bool wasAlreadyMissing = known && known->mHandle == 0 && known->mLut.mPath == named;
+    if (renewed.mHandle == 0 && !named.empty() && !wasAlreadyMissing)
         VELA_TRACE(kTraceCoordinator, 1,
-                   "The LUT that the clip's sidecar names cannot be loaded: " << velacore::UTF16ToUTF8(lutPath));
+                   "The LUT that the clip's sidecar names cannot be loaded: " << velacore::UTF16ToUTF8(named));
+    ioCache.KeepSidecarLut(clipPath, renewed);
+    return renewed.mHandle;
+}
+
+SdkLutHandle ResolveLutPath(LutHandleCache& ioCache, const R3DSDK::Clip& inClip, const ImmutableString& inPath)
+{
+    if (const std::optional<SdkLutHandle> known = ioCache.Find(inPath))
+        return *known;
+    LoadedFile file = StampFile(velacore::UTF8ToUTF16(inPath));
+    const SdkLutHandle handle = LoadLutForPath(inClip, inPath);
+    ioCache.Add(inPath, handle, std::move(file));
+    return handle;
 }
 
 } // namespace
@@ -66,18 +154,10 @@ void ResolveLutHandle(const ClipPtr& inClip, const ImportOptions& inOptions, Sdk
     if (!ioSettings.mLutEnabled || path.empty())
         return;
 
-    LutHandleCache& cache = velacore::Immortal<LutHandleCache>();
-    ioSettings.mLutHandle = cache.Find(path);
-    if (ioSettings.mLutHandle != 0)
-        return;
-
     // The sidecar's LUT differs from clip to clip and changes with a save, and a missing file may yet appear.
-    ioSettings.mLutHandle = LoadLutForPath(*inClip, path);
-    const bool isSidecars = path == KestrelClient::kSidecarLutPath;
-    if (ioSettings.mLutHandle != 0 && !isSidecars)
-        cache.Add(path, ioSettings.mLutHandle);
-    if (ioSettings.mLutHandle == 0 && isSidecars)
-        ReportSidecarLutThatCannotBeLoaded(cache, inClip);
+    LutHandleCache& cache = velacore::Immortal<LutHandleCache>();
+    ioSettings.mLutHandle = path == KestrelClient::kSidecarLutPath ? ResolveSidecarLut(cache, inClip)
+                                                                   : ResolveLutPath(cache, *inClip, path);
 }
 
 SdkImageProcessingSettings MakeDecodeSettings(const ClipPtr& inClip, const ImportOptions& inOptions)

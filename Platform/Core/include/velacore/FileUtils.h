@@ -2,6 +2,9 @@
 
 #include "velacore/Strings.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace velacore {
 
 inline constexpr char16_t kPathSeparator = u'/';
@@ -22,6 +25,22 @@ bool HasExtensionIgnoringCase(UTF16View inPath, std::string_view inExtension);
 /// An empty path stays empty.
 UTF16String AddTrailingSlash(UTF16View inPath);
 UTF16String StripTrailingSlash(UTF16View inPath);
+
+/// What tells one state of a file from another: nothing there, or its identity, size and times of change.
+struct FileStamp
+{
+    bool operator==(const FileStamp&) const = default;
+
+    bool mExists = false;
+    std::uint64_t mDevice = 0;
+    std::uint64_t mNode = 0;
+    std::int64_t mSize = 0;
+    std::int64_t mModifiedNanoseconds = 0;
+    std::int64_t mChangedNanoseconds = 0;
+};
+
+/// Nothing for a file that changed so lately that it could change again without a new stamp.
+std::optional<FileStamp> GetSettledFileStamp(UTF16View inPath);
 
 /// The path itself when nothing is there, else the first free one of "path_1", "path_2" and so on.
 UTF16String UniqueFileName(UTF16View inPath);
