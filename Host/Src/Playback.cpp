@@ -1,10 +1,10 @@
 #include "Host/Playback.h"
 
 #include "Host/AsyncImporter.h"
+#include "velacore/Threads.h"
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 namespace Host {
 namespace {
@@ -18,8 +18,7 @@ std::atomic<std::uint32_t> gNextRequestValue{0};
 
 std::size_t ChooseReadAhead(const HC::VideoFrameRef& inFrame)
 {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min(kFramesAheadPerCore * cores, GetFrameCache().CountRoomFor(inFrame));
+    return std::min(kFramesAheadPerCore * velacore::threads::CountUsableCores(), GetFrameCache().CountRoomFor(inFrame));
 }
 
 /// The requests of a playback, by their position in it.

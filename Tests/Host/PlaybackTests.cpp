@@ -4,10 +4,9 @@
 #include "Support/Frames.h"
 #include "Support/PluginTest.h"
 #include "Support/Probes.h"
+#include "velacore/Threads.h"
 
 #include <gmock/gmock.h>
-
-#include <thread>
 
 namespace Testing {
 namespace {
@@ -39,7 +38,7 @@ TEST_F(Playback, DecodesEveryFrameOfEveryLoopInOrderWithBoundedMemory)
             mostBlocks = std::max(mostBlocks, QR_CountBlocksInUse());
         });
         EXPECT_EQ(right, played);
-        EXPECT_LE(mostBlocks, 4 * std::thread::hardware_concurrency() + 8);
+        EXPECT_LE(mostBlocks, 4 * velacore::threads::CountUsableCores() + 8);
         EXPECT_EQ(played, 3u * kLoops);
         EXPECT_EQ(mFaults.Calls(site), 3 + 3 * kLoops);
         EXPECT_EQ(Host::GetFrameCache().CountFrames(), 0u);

@@ -4,7 +4,6 @@
 #include "velacore/Threads.h"
 
 #include <condition_variable>
-#include <thread>
 
 namespace R3DSDK {
 namespace {
@@ -16,7 +15,7 @@ constexpr int kFewestRowsPerBand = 16;
 struct Pool
 {
     velacore::threads::AsyncExecutorPtr mExecutor = velacore::threads::CreateCPUBoundExecutor();
-    int mThreads = static_cast<int>(std::thread::hardware_concurrency());
+    int mThreads = static_cast<int>(velacore::threads::CountUsableCores());
 };
 
 /// Shared with the workers, some of which start only when the picture is long done and find no band.

@@ -5,11 +5,10 @@
 #include "Sensor.h"
 
 #include "velacore/FaultInjection.h"
+#include "velacore/Threads.h"
 
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
-
-#include <thread>
 
 namespace R3DSDK {
 
@@ -161,7 +160,7 @@ void Decoder::Close()
 
 std::size_t AsyncDecoder::GetThreadsAvailable()
 {
-    return std::max(1u, std::thread::hardware_concurrency());
+    return velacore::threads::CountUsableCores();
 }
 
 Status AsyncDecoder::Open(std::size_t inThreads)

@@ -9,7 +9,12 @@
 #include <asio/strand.hpp>
 #include <asio/thread_pool.hpp>
 
+#include <sched.h>
+
 #include <condition_variable>
+#include <fstream>
+#include <limits>
+#include <optional>
 #include <thread>
 
 namespace velacore::threads {
@@ -118,15 +123,42 @@ private:
     std::shared_ptr<Gate> mGate = std::make_shared<Gate>();
 };
 
+/// A container's CPU limit: "QUOTA PERIOD" in microseconds, or "max PERIOD" for none.
+constexpr const char* kCpuQuotaFile = "/sys/fs/cgroup/cpu.max";
+
+std::optional<unsigned> CountAffinityCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
+        return std::nullopt;
+    return static_cast<unsigned>(CPU_COUNT(&cores));
+}
+
+/// A quota of one and a half cores keeps two of them busy.
+std::optional<unsigned> CountQuotaCores()
+{
+    std::ifstream file(kCpuQuotaFile);
+    std::uint64_t quota = 0;
+    std::uint64_t period = 0;
+    if (!(file >> quota >> period) || quota == 0 || period == 0)
+        return std::nullopt;
+    const std::uint64_t cores = quota / period + (quota % period != 0 ? 1 : 0);
+    return static_cast<unsigned>(std::min<std::uint64_t>(cores, std::numeric_limits<unsigned>::max()));
+}
+
 unsigned CountCores()
 {
-    return std::max(1u, std::thread::hardware_concurrency());
+    unsigned cores = CountAffinityCores().value_or(std::thread::hardware_concurrency());
+    if (const std::optional<unsigned> quota = CountQuotaCores())
+        cores = std::min(cores, *quota);
+    return std::max(1u, cores);
 }
 
 /// At exit their running tasks are waited for, before the libraries that these use go; the pools themselves stay.
 struct SharedPools
 {
-    std::shared_ptr<Pool> mCPU = std::make_shared<Pool>(CountCores());
+    std::shared_ptr<Pool> mCPU = std::make_shared<Pool>(CountUsableCores());
     std::shared_ptr<Pool> mIO = std::make_shared<Pool>(kIOThreads);
     std::shared_ptr<Pool> mSerial = std::make_shared<Pool>(kSerialThreads);
 
@@ -148,6 +180,12 @@ struct MainThread
 
 } // namespace
 
+unsigned CountUsableCores()
+{
+    static const unsigned sCores = CountCores();
+    return sCores;
+}
+
 AsyncExecutorPtr GetCPUBoundExecutor()
 {
     return Immortal<SharedPools>().mCPU;
@@ -160,7 +198,7 @@ AsyncExecutorPtr GetIOBoundExecutor()
 
 AsyncExecutorPtr CreateCPUBoundExecutor()
 {
-    return std::make_shared<Pool>(CountCores());
+    return std::make_shared<Pool>(CountUsableCores());
 }
 
 SerialExecutorPtr CreateSubExecutor(const AsyncExecutorPtr& inPool)

@@ -3,9 +3,9 @@
 #include "DecodeTest.h"
 
 #include "velacore/Strings.h"
+#include "velacore/Threads.h"
 
 #include <future>
-#include <thread>
 
 namespace Testing {
 namespace {
@@ -84,7 +84,7 @@ TEST_P(RawRoad, NoExceptionLeavesTheEntryOrKeepsTheRequestClaimed)
 
 TEST_P(LegacyRoad, AFlushSparesOnlyTheTasksThatHaveStarted)
 {
-    const int workers = static_cast<int>(std::thread::hardware_concurrency());
+    const int workers = static_cast<int>(velacore::threads::CountUsableCores());
     const int requests = workers + 101;
     mFaults.Hold(mDecodeSite);
     FrameRequest request = mRequest;

@@ -1,6 +1,7 @@
 #include "SdkFixture.h"
 
 #include "R3DSDK/Decoders.h"
+#include "Support/Cores.h"
 #include "Support/Probes.h"
 
 #include <gmock/gmock.h>
@@ -108,6 +109,20 @@ TEST_F(DecoderTest, AnExceptionEndsTheJobWhichItsCallbackMayDestroy)
     mDecoder.Open(2);
     ASSERT_EQ(mDecoder.Submit(*job.release()), kStatusOK);
     EXPECT_EQ(sEnded.get_future().get(), kStatusDecodeFailed);
+}
+
+/// In a process in which no pool has been sized yet.
+TEST_F(DecoderTest, HasAThreadForEachCoreThatTheProcessMayUse)
+{
+    const unsigned cores = Testing::NarrowToCores(2);
+    GpuDecoder decoder;
+    ASSERT_EQ(decoder.Open(), kStatusOK);
+    mFaults.Hold("sdk.decompress");
+    const int before = Testing::CountThreads();
+    ASSERT_EQ(decoder.Submit(mJobs.emplace_back(mClip)), kStatusOK);
+    EXPECT_EQ(Testing::CountThreads() - before, static_cast<int>(cores));
+    mFaults.Release("sdk.decompress");
+    decoder.Close();
 }
 
 TEST_F(DecoderTest, AClipCanRuleOutTheGpu)

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Testing {
+
+/// Keeps the calling thread, and the threads that it starts from now on, to the first `inCount` of the CPUs that it
+/// may use, and answers how many those are: fewer on a smaller machine. A pool sized earlier keeps its size.
+unsigned NarrowToCores(unsigned inCount);
+
+/// The threads of this process, as the kernel lists them.
+int CountThreads();
+
+} // namespace Testing
