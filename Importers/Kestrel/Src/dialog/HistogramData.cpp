@@ -1,7 +1,11 @@
 #include "HistogramData.h"
 
+#include "velacore/Threads.h"
+
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <vector>
 
 namespace Kestrel::Dialog {
 namespace {
@@ -13,6 +17,10 @@ struct Pixel
 
 /// Neighbours mostly fall into one bin, where each count would wait for the one before. So they take turns.
 constexpr int kTallies = 4;
+using Tallies = std::array<HistogramData, kTallies>;
+
+/// Enough rows that handing a band over costs little beside counting it.
+constexpr std::ptrdiff_t kRowsPerBand = 32;
 
 void Count(Pixel inPixel, HistogramData& ioTally)
 {
@@ -21,7 +29,7 @@ void Count(Pixel inPixel, HistogramData& ioTally)
     ++ioTally.mRed.mBins[inPixel.mRed];
 }
 
-void CountRow(const Pixel* inRow, int inWidth, std::array<HistogramData, kTallies>& ioTallies)
+void CountRow(const Pixel* inRow, int inWidth, Tallies& ioTallies)
 {
     int x = 0;
     for (; x + kTallies <= inWidth; x += kTallies)
@@ -32,6 +40,63 @@ void CountRow(const Pixel* inRow, int inWidth, std::array<HistogramData, kTallie
         Count(inRow[x], ioTallies.front());
 }
 
+/// The bands of one frame, which the calling thread and the workers take in turn until none is left. The caller
+/// waits only for bands that a worker has taken, never for a worker to start, so a busy pool cannot hold it up.
+class BandCount
+{
+public:
+    BandCount(const FrixRecord& inFrame, std::size_t inParticipants)
+        : mFrame(inFrame), mBandCount((inFrame.mHeight + kRowsPerBand - 1) / kRowsPerBand), mTallies(inParticipants)
+    {
+    }
+
+    std::size_t GetBandCount() const { return static_cast<std::size_t>(mBandCount); }
+
+    /// The frame is read only inside a band that was taken before the caller's wait ended.
+    void TakeBands(std::size_t inParticipant)
+    {
+        for (std::ptrdiff_t band = mNextBand++; band < mBandCount; band = mNextBand++)
+        {
+            CountBand(band, mTallies[inParticipant]);
+            if (++mBandsDone == mBandCount)
+                mBandsDone.notify_one();
+        }
+    }
+
+    void WaitForAllBands()
+    {
+        for (std::ptrdiff_t done = mBandsDone; done < mBandCount; done = mBandsDone)
+            mBandsDone.wait(done);
+    }
+
+    void SumInto(HistogramData& ioData) const
+    {
+        for (const auto channel : {&HistogramData::mRed, &HistogramData::mGreen, &HistogramData::mBlue})
+        {
+            HistogramSeries& series = ioData.*channel;
+            for (const Tallies& tallies : mTallies)
+                for (const HistogramData& tally : tallies)
+                    std::ranges::transform(series.mBins, (tally.*channel).mBins, series.mBins.begin(), std::plus());
+            series.mMaximum = std::ranges::max(series.mBins);
+        }
+    }
+
+private:
+    void CountBand(std::ptrdiff_t inBand, Tallies& ioTallies) const
+    {
+        const auto* firstRow = static_cast<const std::byte*>(mFrame.mPixels);
+        const std::ptrdiff_t end = std::min<std::ptrdiff_t>((inBand + 1) * kRowsPerBand, mFrame.mHeight);
+        for (std::ptrdiff_t y = inBand * kRowsPerBand; y < end; ++y)
+            CountRow(reinterpret_cast<const Pixel*>(firstRow + y * mFrame.mRowBytes), mFrame.mWidth, ioTallies);
+    }
+
+    const FrixRecord mFrame;
+    const std::ptrdiff_t mBandCount;
+    std::vector<Tallies> mTallies; ///< One for each participant, the caller first.
+    std::atomic<std::ptrdiff_t> mNextBand{0};
+    std::atomic<std::ptrdiff_t> mBandsDone{0};
+};
+
 } // namespace
 
 void HistogramData::Compute(Frix inFrix)
@@ -41,18 +106,17 @@ void HistogramData::Compute(Frix inFrix)
         return;
 
     const FrixRecord frame = **inFrix;
-    const auto* firstRow = static_cast<const std::byte*>(frame.mPixels);
-    std::array<HistogramData, kTallies> tallies;
-    for (std::ptrdiff_t y = 0; y < frame.mHeight; ++y)
-        CountRow(reinterpret_cast<const Pixel*>(firstRow + y * frame.mRowBytes), frame.mWidth, tallies);
+    const std::size_t workers = velacore::threads::CountUsableCores() - 1;
+    const std::size_t bands = static_cast<std::size_t>(std::max(frame.mHeight, 0) + kRowsPerBand - 1) / kRowsPerBand;
+    const std::size_t helpers = std::min(workers, bands > 0 ? bands - 1 : 0);
 
-    for (const auto channel : {&HistogramData::mRed, &HistogramData::mGreen, &HistogramData::mBlue})
-    {
-        HistogramSeries& series = this->*channel;
-        for (const HistogramData& tally : tallies)
-            std::ranges::transform(series.mBins, (tally.*channel).mBins, series.mBins.begin(), std::plus());
-        series.mMaximum = std::ranges::max(series.mBins);
-    }
+    const auto count = std::make_shared<BandCount>(frame, helpers + 1);
+    const velacore::threads::AsyncExecutorPtr pool = velacore::threads::GetCPUBoundExecutor();
+    for (std::size_t helper = 1; helper <= helpers; ++helper)
+        pool->Post([count, helper] { count->TakeBands(helper); });
+    count->TakeBands(0);
+    count->WaitForAllBands();
+    count->SumInto(*this);
 }
 
 HistogramSeries IntersectHistograms(const HistogramSeries& inFirst, const HistogramSeries& inSecond)
