@@ -27,6 +27,10 @@ constexpr Comparison kComparisons[] = {
     {"initiate and cancel, 10000 over 100 pending", "InitiateAndCancel10000", "InitiateAndCancel100", "at most 1.5"},
     {"the same, cancelling the oldest", "InitiateAndCancelOldest10000", "InitiateAndCancelOldest100", "at most 1.5"},
     {"slider step over the bare decode", "SliderStep", "SliderStepBare", "at most 1.3"},
+    {"developed frames/s over the memory's limit", "DevelopedFramesAtTheMemorysLimit", "DevelopedFrames",
+     "below 1: a bound, not a goal"},
+    {"the same for the bare decode", "DevelopedFramesAtTheMemorysLimit", "DevelopedFramesBare",
+     "below 1: a bound, not a goal"},
 };
 
 /// Prints the medians, and keeps them.

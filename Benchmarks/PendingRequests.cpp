@@ -18,7 +18,7 @@ class HeldWorkers
 public:
     HeldWorkers()
     {
-        for (unsigned worker = 0; worker < std::thread::hardware_concurrency(); ++worker)
+        for (unsigned worker = 0; worker < velacore::threads::CountUsableCores(); ++worker)
             velacore::threads::GetCPUBoundExecutor()->Post([this] { mRelease.wait(); });
     }
 
