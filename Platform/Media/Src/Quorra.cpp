@@ -14,7 +14,9 @@
 namespace {
 
 constexpr std::size_t kIdleByteLimit = std::size_t{1} << 30;
-constexpr std::size_t kIdleBlockLimit = 32;
+/// Far more than a playback holds at once (three blocks a core), so that for frames only the bytes bind. It keeps the
+/// search short when many small blocks of different sizes come back.
+constexpr std::size_t kIdleBlockLimit = 1024;
 constexpr std::size_t kAlignment = 64;
 constexpr std::size_t kHugePage = 2 << 20;
 
@@ -81,6 +83,12 @@ public:
         return mInUse.size();
     }
 
+    std::size_t CountIdle()
+    {
+        const std::lock_guard lock(mMutex);
+        return mIdle.size();
+    }
+
 private:
     std::mutex mMutex;
     std::list<Block> mInUse;
@@ -105,4 +113,9 @@ void QR_FreeTransientMemoryBlock(void* inBlock)
 std::size_t QR_CountBlocksInUse()
 {
     return velacore::Immortal<Pool>().CountInUse();
+}
+
+std::size_t QR_CountIdleBlocks()
+{
+    return velacore::Immortal<Pool>().CountIdle();
 }

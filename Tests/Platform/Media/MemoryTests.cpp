@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -22,11 +24,31 @@ bool IsKeptBehind(int inOthers, std::size_t inOtherSize)
 
 TEST(Pool, KeepsIdleBlocksUpToANumberAndASize)
 {
-    EXPECT_TRUE(IsKeptBehind(31, 100));
-    EXPECT_FALSE(IsKeptBehind(32, 100));
+    constexpr int kMostIdleBlocks = 1024;
+    EXPECT_TRUE(IsKeptBehind(kMostIdleBlocks - 1, 100));
+    EXPECT_FALSE(IsKeptBehind(kMostIdleBlocks, 100));
     EXPECT_TRUE(IsKeptBehind(3, 256 << 20));
     EXPECT_FALSE(IsKeptBehind(4, 256 << 20));
     EXPECT_EQ(QR_CountBlocksInUse(), 0u);
+}
+
+TEST(Pool, KeepsAsManyFramesAsAPlaybackHoldsAtOnce)
+{
+    constexpr std::size_t kHalfSizeFrameBytes = 2048 * 1080 * 4; // Untouched, the blocks take no memory.
+    constexpr std::size_t kFramesAtOnce = 48; // Three a core on 16 cores: two read ahead, one being developed.
+
+    std::vector<QR_TransientBlock> blocks;
+    std::set<std::byte*> released;
+    for (std::size_t frame = 0; frame < kFramesAtOnce; ++frame)
+        released.insert(blocks.emplace_back(kHalfSizeFrameBytes).Get());
+    blocks.clear();
+    EXPECT_EQ(QR_CountIdleBlocks(), kFramesAtOnce);
+
+    std::set<std::byte*> reused;
+    for (std::size_t frame = 0; frame < kFramesAtOnce; ++frame)
+        reused.insert(blocks.emplace_back(kHalfSizeFrameBytes).Get());
+    EXPECT_EQ(reused, released);
+    EXPECT_EQ(QR_CountIdleBlocks(), 0u);
 }
 
 HC::FrameDescription Describe(CvPixelFormat inFormat, std::uint32_t inWidth, std::uint32_t inHeight)

@@ -13,6 +13,9 @@ void QR_FreeTransientMemoryBlock(void* inBlock);
 /// Blocks that are handed out, those of frames included: 0 when nothing has leaked.
 std::size_t QR_CountBlocksInUse();
 
+/// Blocks that the pool keeps for reuse.
+std::size_t QR_CountIdleBlocks();
+
 struct QR_BlockDeleter
 {
     void operator()(std::byte* inBlock) const { QR_FreeTransientMemoryBlock(inBlock); }
