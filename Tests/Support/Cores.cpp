@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace Testing {
 
@@ -19,6 +20,9 @@ unsigned NarrowToCores(unsigned inCount)
             CPU_SET(cpu, &narrowed);
     if (sched_setaffinity(0, sizeof narrowed, &narrowed) != 0)
         throw std::runtime_error("the CPUs of this thread cannot be narrowed");
+
+    // A sanitizer starts a thread of its own beside the first that the program starts; that one is not to be counted.
+    std::thread([] {}).join();
     return static_cast<unsigned>(CPU_COUNT(&narrowed));
 }
 
