@@ -16,12 +16,14 @@ public:
 private:
     bool Reduce(const Exposure& inExposure, int inDivisor, Rows inRows, Balance inBalance, Planes& outLight);
     bool ReadMosaic(const Exposure& inExposure, Rows inRows, Balance inBalance);
-    void FindDifferences(int inWidth, int inRow);
+    void FindDifferences(int inWidth, int inRow, Balance inBalance);
     void Interpolate(int inRow, Balance inBalance, Planes& outLight);
+    Floats GetHighestExcess(int inRow, int inColumn);
 
     Binner mBinner;
     std::vector<SensorSample> mSamples;
-    Plane mMosaic;
+    Plane mMosaic;      ///< Limited light.
+    Plane mExcess;      ///< What each sample held above the limit, when the balance recovers it.
     Plane mDifferences; ///< Red or blue less green at the red and blue samples; 0 at the green ones.
 };
 

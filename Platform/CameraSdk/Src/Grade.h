@@ -12,13 +12,19 @@ namespace R3DSDK {
 /// From sensor codes to balanced light.
 struct Balance
 {
-    /// Full samples would give highlights a cast, so every channel ends where the first one does. What the others
-    /// still hold comes back, as grey, by the recovery.
-    Pixels LimitHighlights(const Pixels& inLight) const
+    /// Full samples would give highlights a cast, so every channel ends where the first one does. Each sample is
+    /// limited before the demosaic or a mean mixes it with its neighbours, or a clipped edge would take colour from
+    /// the channels that fill last. What the others still hold comes back, as grey, by the recovery.
+    Floats Limit(Floats inLight) const { return Min(inLight, Splat(mClipLevel)); }
+    Floats GetExcess(Floats inLight) const { return Max(inLight - mClipLevel, Floats{}); }
+
+    /// `inExcess` is the most that one channel of the pixel held above the limit.
+    Pixels Recover(const Pixels& inLimited, Floats inExcess) const
     {
-        const Floats excess = Max(inLight.GetHighest() - mClipLevel, Floats{});
-        return Clamp(inLight, mClipLevel) + Grey(excess * mRecovery);
+        return Clamp(inLimited, mClipLevel) + Grey(inExcess * mRecovery);
     }
+
+    bool Recovers() const { return mRecovery > 0; }
 
     Color mLightPerCode;
     float mClipLevel;

@@ -19,6 +19,10 @@ constexpr ScenePoint kDark = {0.9f, 0.24f};
 constexpr ScenePoint kAboveWhite = {0.18f, 0.815f};
 constexpr ScenePoint kClipped = {0.73f, 0.815f};
 constexpr ScenePoint kFarAboveClipping = {0.91f, 0.815f};
+/// The top and the right side of the highlight bar, with grey above it and to its right.
+constexpr float kHighlightsTop = 0.77f;
+constexpr float kHighlightsBottom = 0.86f;
+constexpr float kHighlightsRight = 0.96f;
 
 struct Pixel
 {
@@ -52,6 +56,16 @@ struct Picture
         for (std::size_t index = 1; index < mPixels.size(); ++index)
             sum += std::pow(inQuantity(mPixels[index]) - inQuantity(mPixels[index - 1]), 2.f);
         return sum;
+    }
+
+    /// The greatest colourfulness in the pixels from `inFrom` to `inTo`, both included.
+    float MostColorful(std::array<std::size_t, 2> inFrom, std::array<std::size_t, 2> inTo) const
+    {
+        float most = 0;
+        for (std::size_t row = inFrom[1]; row <= inTo[1]; ++row)
+            for (std::size_t column = inFrom[0]; column <= inTo[0]; ++column)
+                most = std::max(most, Colorfulness(mPixels.at((mHeight - 1 - row) * mWidth + column)));
+        return most;
     }
 
     std::size_t mWidth, mHeight;
@@ -94,6 +108,28 @@ TEST_F(DevelopmentTest, ThePictureIsUprightNeutralAndTheSameAtEverySize)
         const Picture picture = Develop({}, nullptr, mode);
         for (const ScenePoint point : {kRedPatch, kSkinPatch, GetNeutralPatchCenter()})
             EXPECT_LT(Distance(picture.At(point), full.At(point)), 0.025) << mode.second;
+    }
+}
+
+TEST_F(DevelopmentTest, ClippedEdgesAreNoMoreColorfulThanWhatTheySeparate)
+{
+    const Settings recovering = {.mColorVersion = 2, .mDRX = 1};
+    for (const Settings& settings : {Settings{}, recovering})
+    {
+        for (const auto& mode : {kModes[0], kModes[3]})
+        {
+            SCOPED_TRACE(testing::Message() << "1/" << mode.second << ", colour version " << settings.mColorVersion);
+            const Picture picture = Develop(settings, nullptr, mode);
+            const auto column = [&](float inX) { return static_cast<std::size_t>(inX * picture.mWidth); };
+            const auto row = [&](float inY) { return static_cast<std::size_t>(inY * picture.mHeight); };
+            // The pixels on either side of each edge, and those a little away from them.
+            const std::size_t top = row(kHighlightsTop), bottom = row(kHighlightsBottom);
+            const std::size_t left = column(kClipped.mX), right = column(kHighlightsRight);
+            const float bar = picture.MostColorful({left, top + 2}, {right - 2, bottom - 2});
+            const float grey = picture.MostColorful({right + 2, top + 2}, {picture.mWidth - 1, bottom - 2});
+            EXPECT_LE(picture.MostColorful({left, top - 1}, {right + 1, top + 1}), std::max(bar, grey));
+            EXPECT_LE(picture.MostColorful({right - 1, top - 1}, {right + 1, bottom + 1}), std::max(bar, grey));
+        }
     }
 }
 
@@ -355,7 +391,7 @@ TEST_F(DevelopmentTest, AnyBytesAsSettingsGiveAPicture)
 TEST_F(DevelopmentTest, AllOfTheHostsWorkersMayDevelopAtOnce)
 {
     const Settings settings{.mDEB = 1, .mCDLSlopeRed = 0.9f, .mCDLEnabled = 1};
-    std::vector<std::vector<Pixel>> pictures(std::thread::hardware_concurrency());
+    std::vector<std::vector<Pixel>> pictures(velacore::threads::CountUsableCores());
     std::latch allBusy(std::ssize(pictures));
     for (std::vector<Pixel>& picture : pictures)
     {
