@@ -92,16 +92,21 @@ int GetDivisor(SdkDecodeMode inMode)
     return 0;
 }
 
-std::optional<PixelRow> Binner::Bin(const Exposure& inExposure, int inSide, int inRow, const Ceilings& inCeilings)
+bool Binner::Read(const Exposure& inExposure, int inSide, Rows inRows)
 {
     mWidth = inExposure.GetWidth();
     mSide = inSide;
-    // Whole steps are read, so the last row has room after it.
-    SensorSample* samples = Reserve(mSamples, static_cast<std::size_t>(mWidth) * inSide + kCodesPerStep);
-    if (!inExposure.ReadRows(inRow * inSide, inSide, samples))
-        return std::nullopt;
-
+    mRows = inRows;
+    // Whole steps are summed, so the last row has room after it.
+    const std::size_t rows = static_cast<std::size_t>(inRows.GetCount()) * inSide;
+    SensorSample* samples = Reserve(mSamples, static_cast<std::size_t>(mWidth) * rows + kCodesPerStep);
     mMeans.Shape(mWidth / inSide, {kFirstMeans, kSecondMeans + 1});
+    return inRows.GetCount() <= 0 || inExposure.ReadRows(inRows.mFirst * inSide, static_cast<int>(rows), samples);
+}
+
+PixelRow Binner::Bin(int inRow, const Ceilings& inCeilings)
+{
+    mRow = inRow;
     return Average(inCeilings, kFirstMeans);
 }
 
@@ -110,8 +115,10 @@ PixelRow Binner::BinAgain(const Ceilings& inCeilings)
     return Average(inCeilings, kSecondMeans);
 }
 
-PixelRow Binner::Average(const Ceilings& inCeilings, int inRow)
+PixelRow Binner::Average(const Ceilings& inCeilings, int inMeans)
 {
+    const SensorSample* firstRow =
+        mSamples.data() + static_cast<std::size_t>(mRow - mRows.mFirst) * mSide * static_cast<std::size_t>(mWidth);
     const int sumsPerRow = RoundUpToStep(mWidth);
     std::int32_t* redGreen = Reserve(mSums, static_cast<std::size_t>(sumsPerRow) * 2);
     std::int32_t* greenBlue = redGreen + sumsPerRow;
@@ -119,12 +126,12 @@ PixelRow Binner::Average(const Ceilings& inCeilings, int inRow)
         const SensorSample even = inCeilings[inEven], odd = inCeilings[inOdd];
         return Codes{even, odd, even, odd, even, odd, even, odd};
     };
-    SumAlternateRows(mSamples.data(), mWidth, mSide, alternate(kRed, kGreen), redGreen);
-    SumAlternateRows(mSamples.data() + mWidth, mWidth, mSide, alternate(kGreen, kBlue), greenBlue);
+    SumAlternateRows(firstRow, mWidth, mSide, alternate(kRed, kGreen), redGreen);
+    SumAlternateRows(firstRow + mWidth, mWidth, mSide, alternate(kGreen, kBlue), greenBlue);
 
     const int squares = mWidth / mSide;
     const float shareOfRed = 4.f / static_cast<float>(mSide * mSide);
-    const PixelRow means = mMeans[inRow];
+    const PixelRow means = mMeans[inMeans];
     for (int square = 0; square < squares; ++square)
     {
         Ints sums = {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bands.h"
 #include "ClipFile.h"
 #include "Planes.h"
 
@@ -19,21 +20,24 @@ inline constexpr Ceilings kNoCeilings = {kNoCeiling, kNoCeiling, kNoCeiling};
 class Binner
 {
 public:
-    /// The mean codes of each colour in one row of squares, whose side is even, each code held to the ceiling of its
-    /// colour first. Nothing when the clip cannot be read. The row lasts until the next call.
-    std::optional<PixelRow> Bin(const Exposure& inExposure, int inSide, int inRow,
-                                const Ceilings& inCeilings = kNoCeilings);
-    /// The same samples under other ceilings, without reading them again. The row lasts as long as that of `Bin`.
+    /// Reads the samples of these rows of squares, whose side is even, in one go. False when the clip cannot be read.
+    bool Read(const Exposure& inExposure, int inSide, Rows inRows);
+    /// The mean codes of each colour in one of the rows of squares read, each code held to the ceiling of its colour
+    /// first. The row lasts until the next call.
+    PixelRow Bin(int inRow, const Ceilings& inCeilings = kNoCeilings);
+    /// The same samples under other ceilings. The row lasts as long as that of `Bin`.
     PixelRow BinAgain(const Ceilings& inCeilings = kNoCeilings);
 
 private:
-    PixelRow Average(const Ceilings& inCeilings, int inRow);
+    PixelRow Average(const Ceilings& inCeilings, int inMeans);
 
     std::vector<SensorSample> mSamples;
     std::vector<std::int32_t> mSums;
     Planes mMeans;
+    Rows mRows;
     int mWidth = 0;
     int mSide = 0;
+    int mRow = 0;
 };
 
 } // namespace R3DSDK

@@ -19,11 +19,12 @@ std::optional<Color> SampleSensor(const Exposure& inExposure, float inX, float i
         return std::min(static_cast<int>(inPlace * static_cast<float>(inSize)) / side, inSize / side - 1);
     };
     Binner binner;
-    const std::optional<PixelRow> row = binner.Bin(inExposure, side, squareAt(inY, inExposure.GetHeight()));
-    if (!row)
+    const int square = squareAt(inY, inExposure.GetHeight());
+    if (!binner.Read(inExposure, side, {square, square + 1}))
         return std::nullopt;
+    const PixelRow row = binner.Bin(square);
     const int column = squareAt(inX, inExposure.GetWidth());
-    return Color{row->mRed[column], row->mGreen[column], row->mBlue[column]};
+    return Color{row.mRed[column], row.mGreen[column], row.mBlue[column]};
 }
 
 } // namespace

@@ -29,12 +29,12 @@ bool ReadReducedRows(const Exposure& inExposure, int inDivisor, Rows inRows, std
 {
     thread_local Binner sBinner;
     const int width = inExposure.GetWidth() / inDivisor;
+    if (!sBinner.Read(inExposure, inDivisor, inRows))
+        return false;
     for (int row = inRows.mFirst; row < inRows.mEnd; ++row)
     {
-        const std::optional<PixelRow> means = sBinner.Bin(inExposure, inDivisor, row);
-        if (!means)
-            return false;
-        const float* const channels[] = {means->mRed, means->mGreen, means->mBlue};
+        const PixelRow means = sBinner.Bin(row);
+        const float* const channels[] = {means.mRed, means.mGreen, means.mBlue};
         for (int column = 0; column < width; ++column, outSamples += sizeof(SensorSample))
         {
             const auto sample = static_cast<SensorSample>(channels[GetFilterChannel(column, row)][column]);

@@ -77,22 +77,22 @@ bool Demosaicer::Reduce(const Exposure& inExposure, int inDivisor, Rows inRows, 
         return toLight * (inCodes.Get(inX) - Grey(Splat(kBlackCode)));
     };
     const Ceilings ceilings = GetCeilings(inBalance);
+    if (!mBinner.Read(inExposure, inDivisor, inRows))
+        return false;
     for (int row = inRows.mFirst; row < inRows.mEnd; ++row)
     {
-        const std::optional<PixelRow> limited = mBinner.Bin(inExposure, inDivisor, row, ceilings);
-        if (!limited)
-            return false;
+        const PixelRow limited = mBinner.Bin(row, ceilings);
         const PixelRow light = outLight[row];
         if (!inBalance.Recovers())
         {
             for (int x = 0; x < width; x += kLanes)
-                light.Set(x, inBalance.Recover(toLightAt(*limited, x), Floats{}));
+                light.Set(x, inBalance.Recover(toLightAt(limited, x), Floats{}));
             continue;
         }
         const PixelRow whole = mBinner.BinAgain();
         for (int x = 0; x < width; x += kLanes)
             light.Set(x,
-                      inBalance.Recover(toLightAt(*limited, x), inBalance.GetExcess(toLightAt(whole, x).GetHighest())));
+                      inBalance.Recover(toLightAt(limited, x), inBalance.GetExcess(toLightAt(whole, x).GetHighest())));
     }
     return true;
 }
