@@ -1,10 +1,16 @@
 #include "ColorLibrary.h"
 
+#include "Numbers.h"
+
+#include "velacore/FaultInjection.h"
 #include "velacore/Immortal.h"
 
 #include <OpenColorIO/OpenColorIO.h>
 
 #include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 
@@ -18,19 +24,28 @@ constexpr int kResampledSize = 65;
 /// OpenColorIO refuses a power of 0.
 constexpr double kSmallestPower = 1e-3;
 
+struct TableLimit
+{
+    std::string_view mKeyword;
+    std::uint64_t mLargestSize;
+};
+
+/// What OpenColorIO's .cube reader takes. It reads a larger table whole before it says so, and then lets every other
+/// reader try the file.
+constexpr TableLimit kTableLimits[] = {{"LUT_1D_SIZE", 1 << 20}, {"LUT_3D_SIZE", 129}};
+constexpr std::string_view kBlanks = " \t\r";
+constexpr std::string_view kEntryStarts = "0123456789+-.";
+
 /// OpenColorIO's static objects are destroyed at exit, when a worker may still be decoding. The exit waits for the
-/// call that is under way and shuts out later ones.
+/// calls that are under way and shuts out later ones. The mutex guards only the count, so that a CDL is applied while
+/// a large file is being read.
 struct Library
 {
     Library()
     {
         // The cache would keep a processor for every position of a slider.
         mConfig->setProcessorCacheFlags(OCIO::PROCESSOR_CACHE_OFF);
-        std::atexit([] {
-            Library& library = velacore::Immortal<Library>();
-            const std::lock_guard lock(library.mMutex);
-            library.mClosed = true;
-        });
+        std::atexit([] { velacore::Immortal<Library>().Close(); });
     }
 
     /// With a context that has no variables, a "$" in a path stands for itself.
@@ -39,17 +54,62 @@ struct Library
         return mConfig->getProcessor(OCIO::Context::Create(), inTransform, OCIO::TRANSFORM_DIR_FORWARD);
     }
 
+    /// False once closed; otherwise the call counts until Leave.
+    bool Enter()
+    {
+        const std::lock_guard lock(mMutex);
+        if (mClosed)
+            return false;
+        ++mCalls;
+        return true;
+    }
+
+    void Leave()
+    {
+        const std::lock_guard lock(mMutex);
+        if (--mCalls == 0)
+            mIdle.notify_all();
+    }
+
+    void Close()
+    {
+        std::unique_lock lock(mMutex);
+        mClosed = true;
+        mIdle.wait(lock, [&] { return mCalls == 0; });
+    }
+
     std::mutex mMutex;
+    std::condition_variable mIdle;
+    int mCalls = 0;
     bool mClosed = false;
     OCIO::ConfigRcPtr mConfig = OCIO::Config::CreateRaw()->createEditableCopy();
+};
+
+/// One call that the exit waits for, if it was let in.
+class LibraryCall
+{
+public:
+    explicit LibraryCall(Library& ioLibrary) : mLibrary(ioLibrary), mAdmitted(ioLibrary.Enter()) {}
+    LibraryCall(const LibraryCall&) = delete;
+    ~LibraryCall()
+    {
+        if (mAdmitted)
+            mLibrary.Leave();
+    }
+
+    explicit operator bool() const { return mAdmitted; }
+
+private:
+    Library& mLibrary;
+    const bool mAdmitted;
 };
 
 template <class Work>
 std::optional<std::invoke_result_t<Work, const Library&>> UseLibrary(Work inWork)
 {
     Library& library = velacore::Immortal<Library>();
-    const std::lock_guard lock(library.mMutex);
-    if (library.mClosed)
+    const LibraryCall call(library);
+    if (!call)
         return std::nullopt;
     try
     {
@@ -92,6 +152,99 @@ Lattice Sample(const OCIO::Processor& inProcessor)
     return lattice;
 }
 
+std::string_view Trim(std::string_view inText)
+{
+    const std::size_t first = inText.find_first_not_of(kBlanks);
+    return first == inText.npos ? std::string_view()
+                                : inText.substr(first, inText.find_last_not_of(kBlanks) + 1 - first);
+}
+
+bool EqualsIgnoringCase(std::string_view inLeft, std::string_view inRight)
+{
+    const auto lower = [](unsigned char inLetter) { return std::tolower(inLetter); };
+    return std::ranges::equal(inLeft, inRight, {}, lower, lower);
+}
+
+/// An entry begins with a number; the header has keywords, comments and blank lines.
+bool IsEntry(std::string_view inLine)
+{
+    return !inLine.empty() && kEntryStarts.find(inLine.front()) != kEntryStarts.npos;
+}
+
+/// A line that declares no size fits.
+bool FitsTheLimits(std::string_view inLine)
+{
+    const std::size_t keywordEnd = std::min(inLine.find_first_of(kBlanks), inLine.size());
+    const std::string_view keyword = inLine.substr(0, keywordEnd);
+    const auto limit = std::ranges::find_if(
+        kTableLimits, [&](const TableLimit& inLimit) { return EqualsIgnoringCase(keyword, inLimit.mKeyword); });
+    std::uint64_t size = 0;
+    return limit == std::end(kTableLimits) ||
+           (ParseValue(Trim(inLine.substr(keywordEnd)), size) && size <= limit->mLargestSize);
+}
+
+/// The rows that a line declares: a side's worth for a 1D table, its cube for a 3D one, none for other lines.
+std::uint64_t CountDeclaredRows(std::string_view inLine)
+{
+    const std::size_t keywordEnd = std::min(inLine.find_first_of(kBlanks), inLine.size());
+    const std::string_view keyword = inLine.substr(0, keywordEnd);
+    std::uint64_t size = 0;
+    if (!ParseValue(Trim(inLine.substr(keywordEnd)), size))
+        return 0;
+    if (EqualsIgnoringCase(keyword, kTableLimits[0].mKeyword))
+        return size;
+    return EqualsIgnoringCase(keyword, kTableLimits[1].mKeyword) ? size * size * size : 0;
+}
+
+bool IsRowOfThreeNumbers(std::string_view inLine)
+{
+    for (int column = 0; column < 3; ++column)
+    {
+        inLine = Trim(inLine);
+        const std::size_t end = std::min(inLine.find_first_of(kBlanks), inLine.size());
+        std::string_view number = inLine.substr(0, end);
+        if (number.starts_with('+'))
+            number.remove_prefix(1);
+        float value = 0;
+        if (!ParseValue(number, value))
+            return false;
+        inLine.remove_prefix(end);
+    }
+    return Trim(inLine).empty();
+}
+
+/// The .cube reader takes no file whose entries are not the rows of three numbers that its sizes declare.
+bool HoldsItsWholeTable(std::string_view inText)
+{
+    std::uint64_t declared = 0;
+    std::uint64_t rows = 0;
+    for (std::string_view rest = inText; !rest.empty();)
+    {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view whole = rest.substr(0, end);
+        const std::string_view line = Trim(whole.substr(0, whole.find('#')));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (!IsEntry(line))
+            declared += rows == 0 ? CountDeclaredRows(line) : 0;
+        else if (!IsRowOfThreeNumbers(line) || ++rows > declared)
+            return false;
+    }
+    return rows > 0 && rows == declared;
+}
+
+std::optional<Lattice> ReadFile(const Library& inLibrary, const std::filesystem::path& inAbsolutePath,
+                                std::string_view inText)
+{
+    if (velacore::debug::ShouldFail("sdk.read-lut") || !HoldsItsWholeTable(inText))
+        return std::nullopt;
+    // OpenColorIO remembers by its path what a file held, and that it was missing.
+    OCIO::ClearAllCaches();
+    const OCIO::FileTransformRcPtr file = OCIO::FileTransform::Create();
+    file->setSrc(inAbsolutePath.c_str());
+    file->setInterpolation(OCIO::INTERP_BEST);
+    return Sample(*inLibrary.MakeProcessor(file));
+}
+
 OCIO::CDLTransformRcPtr MakeSlopeOffsetPower(const Settings& inSettings)
 {
     const auto power = [](double inPower) { return std::max(inPower, kSmallestPower); };
@@ -107,16 +260,25 @@ OCIO::CDLTransformRcPtr MakeSlopeOffsetPower(const Settings& inSettings)
 
 } // namespace
 
-std::optional<Lattice> ReadLattice(const std::filesystem::path& inAbsolutePath)
+bool FitsTheCubeReader(std::string_view inText)
 {
-    return UseLibrary([&](const Library& inLibrary) {
-        // OpenColorIO remembers by its path what a file held, and that it was missing.
-        OCIO::ClearAllCaches();
-        const OCIO::FileTransformRcPtr file = OCIO::FileTransform::Create();
-        file->setSrc(inAbsolutePath.c_str());
-        file->setInterpolation(OCIO::INTERP_BEST);
-        return Sample(*inLibrary.MakeProcessor(file));
-    });
+    for (std::string_view rest = inText; !rest.empty();)
+    {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = Trim(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (IsEntry(line))
+            return true;
+        if (!FitsTheLimits(line))
+            return false;
+    }
+    return true;
+}
+
+std::optional<Lattice> ReadLattice(const std::filesystem::path& inAbsolutePath, std::string_view inText)
+{
+    return UseLibrary([&](const Library& inLibrary) { return ReadFile(inLibrary, inAbsolutePath, inText); })
+        .value_or(std::nullopt);
 }
 
 std::optional<Matrix> ApplyCdl(const Settings& inSettings, std::span<Color> ioColors)

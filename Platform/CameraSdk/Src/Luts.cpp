@@ -9,7 +9,9 @@
 
 #include <sys/stat.h>
 
+#include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <unordered_map>
 
@@ -20,6 +22,8 @@ namespace fs = std::filesystem;
 using velacore::utility::Guid;
 
 constexpr std::size_t kMostLutBytes = 256 << 20;
+/// More than the keywords and comments before the first entry of any file in use.
+constexpr std::size_t kHeadBytes = 64 << 10;
 /// No file system's clock has a longer tick.
 constexpr std::time_t kSettlingSeconds = 3;
 
@@ -43,21 +47,50 @@ std::optional<FileStamp> GetSettledStamp(const fs::path& inPath)
     return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
 }
 
-std::optional<Guid> HashFile(const fs::path& inPath)
+std::string_view WholeLines(std::string_view inText)
 {
-    velacore::utility::Murmur3MixerState state;
-    if (velacore::ResultFailed(
-            Kiln::File::ReadWhole(velacore::UTF8ToUTF16(inPath.native()), kMostLutBytes, state.mInput)))
-        return std::nullopt;
-    return velacore::utility::GetHashResult(state);
+    return inText.substr(0, inText.rfind('\n') + 1);
 }
 
+/// Through one open. Nothing for a file that cannot be read, or that declares a table larger than the reader takes:
+/// such a file is read no further than its head.
+std::optional<std::string> ReadCube(const fs::path& inPath)
+{
+    Kiln::File file;
+    if (velacore::ResultFailed(file.Open(velacore::UTF8ToUTF16(inPath.native()))))
+        return std::nullopt;
+    const std::uint64_t size = file.SizeOnDisk();
+    std::string text(std::min<std::uint64_t>(size, kHeadBytes), '\0');
+    if (size > kMostLutBytes || velacore::ResultFailed(file.Read(text.data(), text.size())) ||
+        !FitsTheCubeReader(WholeLines(text)))
+        return std::nullopt;
+
+    const std::size_t head = text.size();
+    text.resize(size);
+    if (velacore::ResultFailed(file.Read(text.data() + head, text.size() - head)) || !FitsTheCubeReader(text))
+        return std::nullopt;
+    return text;
+}
+
+Guid Hash(std::string inBytes)
+{
+    return velacore::utility::GetHashResult({std::move(inBytes)});
+}
+
+std::optional<Guid> HashFile(const fs::path& inPath)
+{
+    std::optional<std::string> text = ReadCube(inPath);
+    return text ? std::optional(Hash(std::move(*text))) : std::nullopt;
+}
+
+/// Files are read and parsed outside the mutex, so that neither frames nor other loads wait for a large one. Two
+/// loads of one new file both parse it, and the first to finish gives the handle to both.
 class Registry
 {
 public:
     const Lut* Find(SdkLutHandle inHandle)
     {
-        const std::lock_guard lock(mLutsMutex);
+        const std::lock_guard lock(mMutex);
         const auto found = mLuts.find(inHandle);
         return found == mLuts.end() ? nullptr : &found->second;
     }
@@ -67,27 +100,23 @@ public:
         if (!IsLutFileName(inPath))
             return 0;
 
-        const std::lock_guard lock(mLoadMutex);
         const Key key{inPath.native(), inName};
         const std::optional<FileStamp> stamp = GetSettledStamp(inPath);
-        if (const auto known = mFiles.find(key); stamp && known != mFiles.end() && known->second.mStamp == stamp)
-            return known->second.mLatest;
+        if (const std::optional<SdkLutHandle> unchanged = FindUnchanged(key, stamp))
+            return *unchanged;
 
-        const std::optional<Guid> content = HashFile(inPath);
-        if (!content)
+        const std::optional<std::string> text = ReadCube(inPath);
+        if (!text)
             return 0;
-        KnownFile& file = mFiles[key];
-        if (!file.mVersions.contains(*content))
-        {
-            std::optional<Lattice> lattice = ReadLattice(inPath);
-            const bool changedMeanwhile = HashFile(inPath) != content;
-            if (changedMeanwhile)
-                return 0;
-            const SdkLutHandle handle = lattice ? Add({inPath, inName, std::move(*lattice)}) : 0;
-            file.mVersions.emplace(*content, handle);
-        }
-        file.mStamp = stamp;
-        return file.mLatest = file.mVersions.at(*content);
+        const Guid content = Hash(*text);
+        if (IsKnown(key, content))
+            return Remember(key, stamp, content, std::nullopt);
+
+        std::optional<Lut> lut;
+        if (std::optional<Lattice> lattice = ReadLattice(inPath, *text))
+            lut = Lut{inPath, inName, std::move(*lattice)};
+        const bool changedMeanwhile = HashFile(inPath) != content;
+        return changedMeanwhile ? 0 : Remember(key, stamp, content, std::move(lut));
     }
 
 private:
@@ -100,11 +129,36 @@ private:
         SdkLutHandle mLatest = 0;
     };
 
-    SdkLutHandle Add(Lut inLut)
+    std::optional<SdkLutHandle> FindUnchanged(const Key& inKey, const std::optional<FileStamp>& inStamp)
     {
-        const std::lock_guard lock(mLutsMutex);
-        mLuts.emplace(mNextHandle, std::move(inLut));
-        return mNextHandle++;
+        const std::lock_guard lock(mMutex);
+        const auto known = mFiles.find(inKey);
+        if (!inStamp || known == mFiles.end() || known->second.mStamp != inStamp)
+            return std::nullopt;
+        return known->second.mLatest;
+    }
+
+    bool IsKnown(const Key& inKey, const Guid& inContent)
+    {
+        const std::lock_guard lock(mMutex);
+        const auto known = mFiles.find(inKey);
+        return known != mFiles.end() && known->second.mVersions.contains(inContent);
+    }
+
+    /// A version that is known already keeps its handle, and the LUT is dropped.
+    SdkLutHandle Remember(const Key& inKey, const std::optional<FileStamp>& inStamp, const Guid& inContent,
+                          std::optional<Lut> inLut)
+    {
+        const std::lock_guard lock(mMutex);
+        KnownFile& file = mFiles[inKey];
+        const auto [version, isNew] = file.mVersions.try_emplace(inContent, 0);
+        if (isNew && inLut)
+        {
+            version->second = mNextHandle++;
+            mLuts.emplace(version->second, std::move(*inLut));
+        }
+        file.mStamp = inStamp;
+        return file.mLatest = version->second;
     }
 
     /// Handles are stored with the settings. Counting from a random start keeps apart those of two processes.
@@ -114,11 +168,9 @@ private:
         return std::uniform_int_distribution<SdkLutHandle>(UINT32_MAX, INT64_MAX)(device);
     }
 
-    std::mutex mLoadMutex;
+    /// Held only to look up and to insert.
+    std::mutex mMutex;
     std::map<Key, KnownFile> mFiles;
-
-    /// Apart from the other, so that frames are developed while a file is being parsed.
-    std::mutex mLutsMutex;
     std::map<SdkLutHandle, Lut> mLuts;
     SdkLutHandle mNextHandle = ChooseFirstHandle();
 };

@@ -3,10 +3,19 @@
 #include "Support/Probes.h"
 
 #include <gmock/gmock.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <thread>
+
+/// OpenColorIO is not instrumented, so ThreadSanitizer does not see the reference counts by which one thread frees
+/// what another has read from a file.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libOpenColorIO.so\n";
+}
 
 namespace R3DSDK {
 namespace {
@@ -17,6 +26,33 @@ using testing::Not;
 using Testing::ReadFile;
 using Testing::SidecarNaming;
 using Testing::WriteFile;
+
+/// Counts the opens of a file from now on.
+class OpenCount
+{
+public:
+    explicit OpenCount(const std::string& inPath) : mNotify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        // Closes are watched too, or opens one after another would be merged into one event.
+        EXPECT_GE(inotify_add_watch(mNotify, inPath.c_str(), IN_OPEN | IN_CLOSE), 0);
+    }
+    OpenCount(const OpenCount&) = delete;
+    ~OpenCount() { close(mNotify); }
+
+    int Opens() const
+    {
+        // A watched file, unlike a folder, gives events without a name.
+        inotify_event events[64];
+        int opens = 0;
+        for (ssize_t size; (size = read(mNotify, events, sizeof events)) > 0;)
+            for (std::size_t index = 0; index < size / sizeof events[0]; ++index)
+                opens += (events[index].mask & IN_OPEN) != 0;
+        return opens;
+    }
+
+private:
+    int mNotify;
+};
 
 class SidecarTest : public SdkFixture
 {
@@ -162,6 +198,83 @@ TEST_F(SidecarTest, OnlyACubeFileIsALut)
     for (const char* text : {"", "nonsense\n", "LUT_3D_SIZE 2\n0 0 0\n", "LUT_3D_SIZE -1\n", "LUT_3D_SIZE 99999\n"})
         EXPECT_EQ(MakeLut("broken.cube", text), 0u) << text;
     EXPECT_EQ(GetLutName(MakeLut("look.cube") + 1), nullptr);
+}
+
+TEST_F(SidecarTest, ATableLargerThanTheReaderTakesIsRefusedFromTheHeadOfItsFile)
+{
+    const std::string entries = ConstantLut(1, 0, 0).substr(std::strlen("LUT_3D_SIZE 2\n"));
+    const std::string longComment = '#' + std::string(100'000, '-') + '\n';
+    const std::pair<std::string, bool> cases[] = {
+        {"LUT_3D_SIZE 130\n", false},
+        {"# by hand\r\nTITLE \"big\"\r\n\r\n  lut_3d_size\t256\r\n", false},
+        {"LUT_1D_SIZE 1048577\n", false},
+        {"LUT_3D_SIZE 12x\n", false},
+        {longComment + "LUT_3D_SIZE 256\n", false},
+        {"LUT_3D_SIZE 129\n", true},
+        {"LUT_1D_SIZE 1048576\n", true},
+    };
+    for (const auto& [header, isRead] : cases)
+    {
+        SCOPED_TRACE(header.substr(0, 40));
+        const std::string path = WriteFile(mFolder / "large.cube", header + entries);
+        const OpenCount count(path);
+        const Testing::FaultSites faults;
+        EXPECT_EQ(LoadLutFile(path.c_str(), 0), 0u);
+        EXPECT_EQ(faults.Calls("sdk.read-lut"), isRead ? 1 : 0);
+        if (!isRead)
+        {
+            EXPECT_EQ(count.Opens(), 1);
+        }
+    }
+}
+
+TEST_F(SidecarTest, ATableWhoseRowsAreNotThoseItDeclaresIsReadAsACubeOnly)
+{
+    const std::string whole = ConstantLut(1, 0, 0);
+    const std::string lastRow = whole.substr(whole.rfind('\n', whole.size() - 2) + 1);
+    const std::string cases[] = {whole.substr(0, whole.size() - lastRow.size()), whole + lastRow,
+                                 whole.substr(0, whole.size() - lastRow.size()) + "1 0\n",
+                                 whole.substr(0, whole.size() - lastRow.size()) + "1 0 zero\n"};
+    for (const std::string& text : cases)
+    {
+        SCOPED_TRACE(text);
+        const std::string path = WriteFile(mFolder / "rows.cube", text);
+        const OpenCount count(path);
+        EXPECT_EQ(LoadLutFile(path.c_str(), 0), 0u);
+        EXPECT_LE(count.Opens(), 2) << "once to read it, once to see that it did not change meanwhile";
+    }
+    EXPECT_NE(LoadLutFile(WriteFile(mFolder / "whole.cube", "# comment\n" + whole).c_str(), 0), 0u);
+}
+
+TEST_F(SidecarTest, NeitherLoadsNorDevelopsWaitWhileAFileIsRead)
+{
+    const std::string path = WriteFile(mFolder / "look.cube", ConstantLut(0, 0, 1));
+    SdkLutHandle handles[2] = {};
+    // Before the sites, so that a failed assertion opens the gate before the threads are joined.
+    std::jthread first;
+    std::jthread second;
+    Testing::FaultSites faults;
+    faults.Hold("sdk.read-lut");
+    first = std::jthread([&] { handles[0] = LoadLutFile(path.c_str(), 0); });
+    second = std::jthread([&] { handles[1] = LoadLutFile(path.c_str(), 0); });
+    ASSERT_TRUE(faults.WaitForCalls("sdk.read-lut", 2));
+
+    const auto [mode, scale] = kModes[3];
+    std::vector<std::array<float, 4>> pixels(mClip.GetWidth() / scale * (mClip.GetHeight() / scale));
+    const Settings cdl{.mCDLSlopeRed = 2, .mCDLEnabled = 1};
+    const SdkDecodeJob job{.mMode = mode,
+                           .mPixelType = SdkPixelType::BGRAFloat,
+                           .mBuffer = pixels.data(),
+                           .mBufferSize = pixels.size() * sizeof pixels[0],
+                           .mSettings = &cdl};
+    EXPECT_EQ(mClip.DecodeVideoFrame(0, job), kStatusOK);
+
+    faults.Release("sdk.read-lut");
+    first.join();
+    second.join();
+    EXPECT_NE(handles[0], 0u);
+    EXPECT_EQ(handles[1], handles[0]);
+    EXPECT_EQ(LoadLutFile(path.c_str(), 0), handles[0]);
 }
 
 TEST_F(SidecarTest, ALutIsSavedByThePlainestPathThatNamesIt)
