@@ -5,6 +5,27 @@
 #include <sstream>
 
 namespace Testing {
+namespace {
+
+std::string Repeated(std::string_view inText, std::size_t inCount)
+{
+    std::string text;
+    text.reserve(inText.size() * inCount);
+    for (std::size_t index = 0; index < inCount; ++index)
+        text += inText;
+    return text;
+}
+
+/// The count of each copy comes between the two parts.
+std::string Numbered(std::string_view inBefore, std::string_view inAfter, std::size_t inCount)
+{
+    std::string text;
+    for (std::size_t index = 0; index < inCount; ++index)
+        text.append(inBefore).append(std::to_string(index)).append(inAfter);
+    return text;
+}
+
+} // namespace
 
 TemporaryFolder::TemporaryFolder()
 {
@@ -77,9 +98,68 @@ std::vector<std::string> EndlessSidecars(std::string_view inLutPath)
         attributes += " a" + std::to_string(index) + "=''";
 
     const std::string rest = SidecarNaming(inLutPath).substr(std::string_view("<rmd>").size());
-    return {entities + "]><rmd>&e40;" + rest, entities + "]><rmd a='&e40;'>" + rest,
-            entities + "<!ATTLIST rmd a CDATA '&e40;'>]><rmd>" + rest,
-            doubling("<!ENTITY % e", "&#37;e") + "%e40;]><rmd>" + rest, "<rmd" + attributes + '>' + rest};
+    std::vector<std::string> sidecars = {entities + "]><rmd>&e40;" + rest, entities + "]><rmd a='&e40;'>" + rest,
+                                         entities + "<!ATTLIST rmd a CDATA '&e40;'>]><rmd>" + rest,
+                                         doubling("<!ENTITY % e", "&#37;e") + "%e40;]><rmd>" + rest,
+                                         "<rmd" + attributes + '>' + rest};
+
+    // Within the size of a file and the count of expansions, but costing far more than their size.
+    const std::string large = "<!DOCTYPE rmd [<!ENTITY x '" + std::string(4'000'000, 'x') + "'>]>";
+    const std::string markup = "<!DOCTYPE rmd [<!ENTITY m '" + Repeated("<a/>", 32'000) + "'>]>";
+    std::string attributeNames = "<rmd>";
+    for (int element = 0; element < 60; ++element)
+        attributeNames += "<e" + Numbered(" a" + std::to_string(element) + '_', "=''", 1000) + "/>";
+    sidecars.insert(sidecars.end(), {large + "<rmd>" + Repeated("&x;", 31) + rest,
+                                     large + "<rmd a='" + Repeated("&x;", 31) + "'>" + rest,
+                                     markup + "<rmd>" + Repeated("&m;", 31) + rest,
+                                     "<rmd>" + Repeated("<a>", 60'000) + Repeated("</a>", 60'000) + rest,
+                                     "<rmd>" + Numbered("<n", "/>", 60'000) + rest, attributeNames + rest,
+                                     "<!DOCTYPE rmd [<!ELEMENT rmd (a" + Repeated(",a", 40'000) + ")>]><rmd>" + rest});
+
+    const std::pair<std::string, std::size_t> floods[] = {{"<a/>", 1'000'000},
+                                                          {"<?a?>", 830'000},
+                                                          {"<![CDATA[]]>", 340'000},
+                                                          {"<a" + Numbered(" a", "=''", 1000) + "/>", 530}};
+    for (const auto& [node, count] : floods)
+        sidecars.push_back("<rmd>" + Repeated(node, count) + rest);
+    // Before the document element, where a save that let them in would take seconds rather than hours.
+    sidecars.push_back(Repeated("<!---->", 590'000) + "<rmd>" + rest);
+
+    const std::pair<std::string_view, std::string_view> declarations[] = {
+        {"<!ENTITY e", " ''>"}, {"<!ELEMENT e", " ANY>"}, {"<!NOTATION e", " SYSTEM 'x'>"}};
+    for (const auto& [before, after] : declarations)
+        sidecars.push_back("<!DOCTYPE rmd [" + Numbered(before, after, 1 << 15) + "]><rmd>" + rest);
+    return sidecars;
+}
+
+std::string SidecarAtTheLimits(std::string_view inLutPath)
+{
+    constexpr std::size_t kExpansions = 32;
+    constexpr std::size_t kLongestEntity = (4 << 20) / kExpansions;
+    constexpr std::size_t kDeclarations = 1024;
+    constexpr std::size_t kDeepestNesting = 256;
+    constexpr std::size_t kComments = 1024;
+    constexpr std::size_t kNodes = 1 << 16;
+    constexpr std::size_t kNames = 4096;
+    // The document element and its attribute, and the elements and attributes that lead to the LUT, each with a name
+    // of its own; the nested and the flooding elements have one more each.
+    constexpr std::size_t kNamingNodes = 2 + 8;
+    constexpr std::size_t kNamesBeforeFlood = kNamingNodes + 2;
+
+    const std::string rest = SidecarNaming(inLutPath).substr(std::string_view("<rmd>").size());
+    const std::string expansions = Repeated("&x;", kExpansions / 2);
+    const std::size_t nested = kDeepestNesting - 1;
+    const std::size_t named = kNames - kNamesBeforeFlood;
+    return "<!DOCTYPE rmd [<!ENTITY x '" + std::string(kLongestEntity, 'x') + "'>" +
+           Numbered("<!ENTITY e", " ''>", kDeclarations - 1) + "]><rmd a='" + expansions + "'>" + expansions +
+           Repeated("<b>", nested) + Repeated("</b>", nested) + Repeated(" <!---->", kComments) +
+           Numbered("<c", "/>", named) + Repeated("<c/>", kNodes - kNamingNodes - nested - kComments - named) + rest;
+}
+
+std::string SidecarJustBeyondTheLimits(std::string_view inLutPath)
+{
+    std::string sidecar = SidecarAtTheLimits(inLutPath);
+    return sidecar.insert(sidecar.find("<looks2>"), "<c/>");
 }
 
 } // namespace Testing

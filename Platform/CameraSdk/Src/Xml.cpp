@@ -8,6 +8,9 @@
 #include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/validators/DTD/DTDEntityDecl.hpp>
+
+#include <unordered_set>
 
 namespace R3DSDK::Xml {
 
@@ -18,12 +21,27 @@ using velacore::UTF8ToUTF16;
 namespace {
 
 constexpr XMLSize_t kMostEntityExpansions = 32;
+constexpr XMLSize_t kMostAddedText = 4 << 20; ///< As much as a sidecar may hold.
+/// However its entities are used, a document grows by at most `kMostAddedText`.
+constexpr XMLSize_t kLongestEntity = kMostAddedText / kMostEntityExpansions;
 constexpr XMLSize_t kMostAttributes = 1024;
+/// Elements, attributes, comments, instructions and character sections; text lies between them.
+constexpr XMLSize_t kMostNodes = 1 << 16;
+/// Of entities, elements and notations: their time grows faster than their number.
+constexpr XMLSize_t kMostDeclarations = 1024;
+/// The names of elements and attributes are pooled, and the time for new ones grows with the square of their number.
+constexpr std::size_t kMostNames = 4096;
+/// Serialising takes time that grows with the square of the comments in a row.
+constexpr XMLSize_t kMostComments = 1024;
+/// Serialising recurses.
 constexpr int kDeepestNesting = 256;
+constexpr std::string_view kElementDeclaration = "<!ELEMENT";
+constexpr std::size_t kMostElementDeclarationBytes = 64 << 10;
 constexpr std::size_t kIndentWidth = 2;
 
-/// Refuses what could keep it busy without end, and is not counted by a security manager: entities that multiply
-/// inside the document type, and a flood of attributes, whose cost is the square of their number.
+/// Refuses what a security manager does not count and could keep it busy without end or cost far more than its size:
+/// entities that multiply inside the document type or inside attributes, floods of nodes, names or declarations, deep
+/// nesting, and a flood of attributes, whose cost is the square of their number. One parse for each parser.
 class WaryParser final : public XercesDOMParser
 {
     static void RefuseIf(bool inCondition)
@@ -37,7 +55,22 @@ class WaryParser final : public XercesDOMParser
     void entityDecl(const DTDEntityDecl& inEntity, bool inIsParameter, bool inIsIgnored) override
     {
         RefuseIf(inIsParameter);
+        // Expansions inside an attribute value are not reported, so what they could add is bounded here.
+        RefuseIf(inEntity.getValueLen() > kLongestEntity);
+        AddDeclaration();
         XercesDOMParser::entityDecl(inEntity, inIsParameter, inIsIgnored);
+    }
+
+    void elementDecl(const DTDElementDecl& inElement, bool inIsIgnored) override
+    {
+        AddDeclaration();
+        XercesDOMParser::elementDecl(inElement, inIsIgnored);
+    }
+
+    void notationDecl(const XMLNotationDecl& inNotation, bool inIsIgnored) override
+    {
+        AddDeclaration();
+        XercesDOMParser::notationDecl(inNotation, inIsIgnored);
     }
 
     void startElement(const XMLElementDecl& inElement, unsigned int inURI, const XMLCh* inPrefix,
@@ -45,19 +78,70 @@ class WaryParser final : public XercesDOMParser
                       bool inIsRoot) override
     {
         RefuseIf(inCount > kMostAttributes);
+        RefuseIf(++mDepth > kDeepestNesting);
+        AddNodes(1 + inCount);
+        AddName(inElement.getFullName());
+        for (XMLSize_t index = 0; index < inCount; ++index)
+            AddName(inAttributes.elementAt(index)->getQName());
         XercesDOMParser::startElement(inElement, inURI, inPrefix, inAttributes, inCount, inIsEmpty, inIsRoot);
     }
+
+    void endElement(const XMLElementDecl& inElement, unsigned int inURI, bool inIsRoot, const XMLCh* inPrefix) override
+    {
+        --mDepth;
+        XercesDOMParser::endElement(inElement, inURI, inIsRoot, inPrefix);
+    }
+
+    void docCharacters(const XMLCh* inCharacters, XMLSize_t inLength, bool inIsCData) override
+    {
+        if (inIsCData)
+            AddNodes(1);
+        XercesDOMParser::docCharacters(inCharacters, inLength, inIsCData);
+    }
+
+    void docComment(const XMLCh* inComment) override
+    {
+        RefuseIf(++mComments > kMostComments);
+        AddNodes(1);
+        XercesDOMParser::docComment(inComment);
+    }
+
+    void docPI(const XMLCh* inTarget, const XMLCh* inData) override
+    {
+        AddNodes(1);
+        XercesDOMParser::docPI(inTarget, inData);
+    }
+
+    void AddNodes(XMLSize_t inCount)
+    {
+        mNodes += inCount;
+        RefuseIf(mNodes > kMostNodes);
+    }
+
+    void AddDeclaration() { RefuseIf(++mDeclarations > kMostDeclarations); }
+
+    void AddName(const XMLCh* inName) { RefuseIf(mNames.emplace(inName).second && mNames.size() > kMostNames); }
+
+    XMLSize_t mNodes = 0;
+    XMLSize_t mDeclarations = 0;
+    XMLSize_t mComments = 0;
+    std::unordered_set<std::u16string> mNames; ///< Of elements and attributes.
+    int mDepth = 0;
 };
 
-/// Serialising recurses, so a document that could exhaust the stack is not let in.
-bool NestsTooDeeply(const Element* inElement, int inDepth)
+/// The parser builds a content model whole before it reports it, at about 400 bytes for each byte of its text, so
+/// the text of the element declarations is bounded before the parse. A '>' ends each, since it holds no quotes.
+bool HasBoundedElementDeclarations(std::string_view inBytes)
 {
-    for (const Element* child = inElement->getFirstElementChild(); child; child = child->getNextElementSibling())
+    std::size_t declared = 0;
+    for (std::size_t at = inBytes.find(kElementDeclaration); at != inBytes.npos;
+         at = inBytes.find(kElementDeclaration, at + 1))
     {
-        if (inDepth == kDeepestNesting || NestsTooDeeply(child, inDepth + 1))
-            return true;
+        declared += std::min(inBytes.find('>', at), inBytes.size()) - at;
+        if (declared > kMostElementDeclarationBytes)
+            return false;
     }
-    return false;
+    return true;
 }
 
 bool IsWhiteSpace(const DOMNode* inNode)
@@ -103,7 +187,7 @@ std::invoke_result_t<Work> NothingOnError(Work inWork)
 Document Parse(std::string_view inBytes)
 {
     const bool xercesIsInitialized = XMLPlatformUtils::fgTransService != nullptr;
-    if (!xercesIsInitialized)
+    if (!xercesIsInitialized || !HasBoundedElementDeclarations(inBytes))
         return nullptr;
 
     return NothingOnError([&]() -> Document {
@@ -120,7 +204,7 @@ Document Parse(std::string_view inBytes)
         parser.parse(MemBufInputSource(reinterpret_cast<const XMLByte*>(inBytes.data()), inBytes.size(), u"sidecar"));
 
         Document document(parser.adoptDocument());
-        if (!document || !document->getDocumentElement() || NestsTooDeeply(document->getDocumentElement(), 1))
+        if (!document || !document->getDocumentElement())
             return nullptr;
         return document;
     });

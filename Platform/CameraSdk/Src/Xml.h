@@ -19,7 +19,8 @@ struct Release
 };
 using Document = std::unique_ptr<xercesc::DOMDocument, Release>;
 
-/// Null for bytes that are not well-formed, or nest or expand beyond reason. Nothing outside the bytes is read.
+/// Null for bytes that are not well-formed, or that nest, expand or hold more nodes than reason allows. Nothing outside
+/// the bytes is read.
 Document Parse(std::string_view inBytes);
 /// UTF-8, with the white space that the document has. Nothing when it holds a character that XML cannot.
 std::optional<std::string> Serialize(const xercesc::DOMDocument& inDocument);

@@ -23,7 +23,7 @@ std::string Module(const std::string& inName, const std::string& inLut)
     return "<module name='" + inName + "'><other/> <creative3dlut lut_path='" + inLut + "'/></module>";
 }
 
-/// Validating against this document type would overflow the stack.
+/// Validating against this document type would overflow the stack, and building its model costs 200 MB.
 std::string HugeContentModel()
 {
     std::string children = "a";
@@ -80,7 +80,9 @@ TEST_F(FileList, EndsWithTheLutThatTheSidecarNames)
         {"", ""},
         {whole.substr(0, whole.size() - 3), ""},
         {"<!DOCTYPE rmd SYSTEM 'rmd.dtd'>" + whole, mFolder / "a.cube"},
-        {HugeContentModel() + whole, mFolder / "a.cube"},
+        {HugeContentModel() + whole, ""},
+        {SidecarAtTheLimits("a.cube"), mFolder / "a.cube"},
+        {SidecarJustBeyondTheLimits("a.cube"), ""},
     };
     for (const std::string& sidecar : EndlessSidecars("a.cube"))
         cases.emplace_back(sidecar, "");

@@ -134,9 +134,15 @@ TEST_F(SidecarTest, ABrokenOrHostileSidecarSaysNothingAndIsNotOverwritten)
     const std::string inner = SidecarNaming("a.cube").substr(std::strlen("<rmd>"));
     const std::string outside = WriteFile(mFolder / "part.xml", inner.substr(0, inner.rfind('<')));
 
+    // Saving would take time that grows with the square of the comments.
+    std::string comments;
+    for (int comment = 0; comment < 1 << 14; ++comment)
+        comments += " <!---->";
+
     std::vector<std::string> texts = Testing::EndlessSidecars("a.cube");
     texts.insert(texts.end(), {"<rmd>" + inner + "<", "<rmd>" + deep + inner,
-                               "<!DOCTYPE rmd [<!ENTITY e SYSTEM '" + outside + "'>]><rmd>&e;</rmd>"});
+                               "<!DOCTYPE rmd [<!ENTITY e SYSTEM '" + outside + "'>]><rmd>&e;</rmd>",
+                               "<rmd>" + comments + inner, Testing::SidecarJustBeyondTheLimits("a.cube")});
     for (const std::string& text : texts)
     {
         WriteFile(mSidecar, text);
@@ -144,6 +150,13 @@ TEST_F(SidecarTest, ABrokenOrHostileSidecarSaysNothingAndIsNotOverwritten)
         EXPECT_NE(mClip.WriteRmdSettings({}), kStatusOK);
         EXPECT_TRUE(ReadFile(mSidecar) == text);
     }
+}
+
+TEST_F(SidecarTest, ASidecarAtTheLimitsIsRead)
+{
+    MakeLut("a.cube");
+    WriteFile(mSidecar, Testing::SidecarAtTheLimits("a.cube"));
+    EXPECT_STREQ(GetLutName(Defaults().mLutHandle), "a.cube");
 }
 
 TEST_F(SidecarTest, AFailedSaveKeepsTheOldFile)

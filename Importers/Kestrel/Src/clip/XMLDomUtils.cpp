@@ -3,13 +3,25 @@
 #include "Kiln/File.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/validators/DTD/DTDEntityDecl.hpp>
 
 namespace XMLDomUtils {
 namespace {
 
 constexpr std::size_t kLargestDocument = 4 << 20;
+constexpr std::string_view kElementDeclaration = "<!ELEMENT";
+constexpr std::size_t kMostElementDeclarationBytes = 64 << 10;
 constexpr XMLSize_t kMostEntityExpansions = 32;
+/// However its entities are used, a document grows by at most its own limit.
+constexpr XMLSize_t kLongestEntity = kLargestDocument / kMostEntityExpansions;
 constexpr XMLSize_t kMostAttributes = 1024;
+/// Elements, attributes, comments, instructions and character sections; text lies between them.
+constexpr XMLSize_t kMostNodes = 1 << 16;
+/// Of entities, elements and notations: their time grows faster than their number.
+constexpr XMLSize_t kMostDeclarations = 1024;
+/// The names of elements and attributes are pooled, and the time for new ones grows with the square of their number.
+constexpr std::size_t kMostNames = 4096;
+constexpr int kDeepestNesting = 256;
 
 } // namespace
 
@@ -29,6 +41,14 @@ GuardedParser::GuardedParser()
     setErrorHandler(&mThrowOnFatalError);
 }
 
+void GuardedParser::startDocument()
+{
+    mNodes = mDeclarations = 0;
+    mNames.clear();
+    mDepth = 0;
+    XercesDOMParser::startDocument();
+}
+
 void GuardedParser::startAttList(const xercesc::DTDElementDecl& /*inElement*/)
 {
     throw xercesc::SAXException("Entities in the defaults of attributes are not counted");
@@ -38,7 +58,23 @@ void GuardedParser::entityDecl(const xercesc::DTDEntityDecl& inEntity, bool inIs
 {
     if (inIsParameter)
         throw xercesc::SAXException("Parameter entities are not counted");
+    // Expansions inside an attribute value are not reported, so what they could add is bounded here.
+    if (inEntity.getValueLen() > kLongestEntity)
+        throw xercesc::SAXException("An entity may be expanded many times");
+    AddDeclaration();
     XercesDOMParser::entityDecl(inEntity, inIsParameter, inIsIgnored);
+}
+
+void GuardedParser::elementDecl(const xercesc::DTDElementDecl& inElement, bool inIsIgnored)
+{
+    AddDeclaration();
+    XercesDOMParser::elementDecl(inElement, inIsIgnored);
+}
+
+void GuardedParser::notationDecl(const xercesc::XMLNotationDecl& inNotation, bool inIsIgnored)
+{
+    AddDeclaration();
+    XercesDOMParser::notationDecl(inNotation, inIsIgnored);
 }
 
 void GuardedParser::startElement(const xercesc::XMLElementDecl& inElement, unsigned int inURI, const XMLCh* inPrefix,
@@ -47,7 +83,72 @@ void GuardedParser::startElement(const xercesc::XMLElementDecl& inElement, unsig
 {
     if (inAttributeCount > kMostAttributes)
         throw xercesc::SAXException("The time for attributes grows with the square of their number");
+    if (++mDepth > kDeepestNesting)
+        throw xercesc::SAXException("Nesting too deep");
+    AddNodes(1 + inAttributeCount);
+    AddName(inElement.getFullName());
+    for (XMLSize_t index = 0; index < inAttributeCount; ++index)
+        AddName(inAttributes.elementAt(index)->getQName());
     XercesDOMParser::startElement(inElement, inURI, inPrefix, inAttributes, inAttributeCount, inIsEmpty, inIsRoot);
+}
+
+void GuardedParser::endElement(const xercesc::XMLElementDecl& inElement, unsigned int inURI, bool inIsRoot,
+                               const XMLCh* inPrefix)
+{
+    --mDepth;
+    XercesDOMParser::endElement(inElement, inURI, inIsRoot, inPrefix);
+}
+
+void GuardedParser::docCharacters(const XMLCh* inCharacters, XMLSize_t inLength, bool inIsCData)
+{
+    if (inIsCData)
+        AddNodes(1);
+    XercesDOMParser::docCharacters(inCharacters, inLength, inIsCData);
+}
+
+void GuardedParser::docComment(const XMLCh* inComment)
+{
+    AddNodes(1);
+    XercesDOMParser::docComment(inComment);
+}
+
+void GuardedParser::docPI(const XMLCh* inTarget, const XMLCh* inData)
+{
+    AddNodes(1);
+    XercesDOMParser::docPI(inTarget, inData);
+}
+
+void GuardedParser::AddNodes(XMLSize_t inCount)
+{
+    if ((mNodes += inCount) > kMostNodes)
+        throw xercesc::SAXException("Too many nodes");
+}
+
+void GuardedParser::AddDeclaration()
+{
+    if (++mDeclarations > kMostDeclarations)
+        throw xercesc::SAXException("Too many declarations");
+}
+
+void GuardedParser::AddName(const XMLCh* inName)
+{
+    if (mNames.emplace(inName).second && mNames.size() > kMostNames)
+        throw xercesc::SAXException("Too many names");
+}
+
+/// The parser builds a content model whole before it reports it, at about 400 bytes for each byte of its text, so
+/// the text of the element declarations is bounded before the parse. A '>' ends each, since it holds no quotes.
+bool HasBoundedElementDeclarations(std::string_view inBytes)
+{
+    std::size_t declared = 0;
+    for (std::size_t at = inBytes.find(kElementDeclaration); at != inBytes.npos;
+         at = inBytes.find(kElementDeclaration, at + 1))
+    {
+        declared += std::min(inBytes.find('>', at), inBytes.size()) - at;
+        if (declared > kMostElementDeclarationBytes)
+            return false;
+    }
+    return true;
 }
 
 bool ParseXMLDocument(GuardedParser& ioParser, velacore::UTF16View inPath, xercesc::DOMDocument** outDocument)
@@ -56,7 +157,8 @@ bool ParseXMLDocument(GuardedParser& ioParser, velacore::UTF16View inPath, xerce
     {
         // Xerces would take the path for a URL, and lose its letters outside ASCII in the C locale.
         std::string bytes;
-        if (velacore::ResultFailed(Kiln::File::ReadWhole(inPath, kLargestDocument, bytes)) || bytes.empty())
+        if (velacore::ResultFailed(Kiln::File::ReadWhole(inPath, kLargestDocument, bytes)) || bytes.empty() ||
+            !HasBoundedElementDeclarations(bytes))
             return false;
 
         ioParser.parse(

@@ -33,7 +33,13 @@ std::vector<std::string> ListFolder(const std::filesystem::path& inFolder);
 std::string ConstantLut(float inRed, float inGreen, float inBlue);
 /// The text of a sidecar that names a LUT and nothing else.
 std::string SidecarNaming(std::string_view inLutPath);
-/// Well-formed sidecars that name a LUT, and would take a trusting parser hours or gigabytes.
+/// Well-formed sidecars that name a LUT, and would cost a trusting parser far more than their size, up to hours or
+/// gigabytes.
 std::vector<std::string> EndlessSidecars(std::string_view inLutPath);
+/// A sidecar that names a LUT, with as many declarations, expansions, levels, comments, names and nodes as a reader
+/// takes.
+std::string SidecarAtTheLimits(std::string_view inLutPath);
+/// The same with one node more.
+std::string SidecarJustBeyondTheLimits(std::string_view inLutPath);
 
 } // namespace Testing
