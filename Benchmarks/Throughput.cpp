@@ -4,9 +4,12 @@
 
 #include "Host/Playback.h"
 #include "R3DSDK/Decoders.h"
+#include "velacore/Threads.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <new>
 #include <semaphore>
 #include <thread>
 
@@ -14,6 +17,9 @@ namespace {
 
 constexpr std::uint32_t kRawLoops = 100;
 constexpr std::uint32_t kDevelopedLoops = 20;
+/// Clips lay each track on a page. A buffer on one too is the best case for the copy from the file cache; the plug-in's
+/// frames cannot have it, as their header comes first.
+constexpr std::align_val_t kPageAlignment{4096};
 
 /// Times one pass over the clip's loops, after another that has brought every buffer into memory.
 void Measure(benchmark::State& ioState, std::uint32_t inLoops, const std::function<void(std::uint32_t)>& inPlay)
@@ -31,18 +37,23 @@ auto PlayThroughPlugin(CvPixelFormat inFormat)
     };
 }
 
+struct PageFree
+{
+    void operator()(std::byte* inBytes) const { ::operator delete[](inBytes, kPageAlignment); }
+};
+
 struct BareRawJob : R3DSDK::AsyncDecompressJob
 {
-    std::vector<std::byte> mBuffer;
+    std::unique_ptr<std::byte[], PageFree> mBuffer;
     std::binary_semaphore mIdle{1};
 
     BareRawJob()
     {
         mClip = &GetSubject().mBareClip;
         mMode = SdkDecodeMode::FullPremium;
-        mBuffer.resize(R3DSDK::AsyncDecoder::GetOutputBufferSize(*this));
-        mOutputBuffer = mBuffer.data();
-        mOutputSize = mBuffer.size();
+        mOutputSize = R3DSDK::AsyncDecoder::GetOutputBufferSize(*this);
+        mBuffer.reset(static_cast<std::byte*>(::operator new[](mOutputSize, kPageAlignment)));
+        mOutputBuffer = mBuffer.get();
         mCallback = [](AsyncDecompressJob* inJob, R3DSDK::DecodeStatus inStatus) {
             if (inStatus != R3DSDK::kStatusOK)
                 std::terminate();
@@ -78,7 +89,7 @@ void RawFrames(benchmark::State& ioState)
 
 void DevelopedFramesBare(benchmark::State& ioState)
 {
-    std::vector developers(std::thread::hardware_concurrency(), BareDeveloper(SdkDecodeMode::FullPremium, 1));
+    std::vector developers(velacore::threads::CountUsableCores(), BareDeveloper(SdkDecodeMode::FullPremium, 1));
     const std::uint64_t frames = GetSubject().mBareClip.GetFrameCount();
 
     Measure(ioState, kDevelopedLoops, [&](std::uint32_t inLoops) {

@@ -28,8 +28,7 @@ std::string_view TakeText(ByteView& ioView)
 
 bool ClipHeader::IsValid() const
 {
-    const ClipHeader current;
-    const bool known = mMagic == current.mMagic && mVersion == current.mVersion;
+    const bool known = mMagic == ClipHeader().mMagic && (mVersion == kUnpaddedVersion || mVersion == kPagedVersion);
     const bool size =
         std::min(mWidth, mHeight) >= kSmallestSide && mWidth <= kLargestWidth && mHeight <= kLargestHeight;
     const bool video = mFrames >= 1 && mTracks >= 1 && mTracks <= kMostTracks;
@@ -45,8 +44,29 @@ std::uint64_t ClipHeader::GetAudioPosition(std::uint64_t inSample) const
 
 std::uint64_t ClipHeader::GetRowPosition(std::uint64_t inTrack, std::uint64_t inFrame, std::uint64_t inRow) const
 {
-    const std::uint64_t rowsBefore = (inFrame * mTracks + inTrack) * mHeight + inRow;
-    return GetAudioPosition(mAudioSamples) + rowsBefore * mWidth * sizeof(SensorSample);
+    return GetExposurePosition(inFrame * mTracks + inTrack) + inRow * mWidth * sizeof(SensorSample);
+}
+
+std::uint64_t ClipHeader::GetFileSize() const
+{
+    return GetExposurePosition(std::uint64_t{mFrames} * mTracks - 1) + GetExposureBytes();
+}
+
+std::uint64_t ClipHeader::GetExposurePosition(std::uint64_t inIndex) const
+{
+    return Align(GetAudioPosition(mAudioSamples)) + inIndex * Align(GetExposureBytes());
+}
+
+std::uint64_t ClipHeader::GetExposureBytes() const
+{
+    return std::uint64_t{mWidth} * mHeight * sizeof(SensorSample);
+}
+
+std::uint64_t ClipHeader::Align(std::uint64_t inPosition) const
+{
+    if (mVersion == kUnpaddedVersion)
+        return inPosition;
+    return (inPosition + kPageBytes - 1) / kPageBytes * kPageBytes;
 }
 
 std::string EncodeMetadata(const Metadata& inMetadata)

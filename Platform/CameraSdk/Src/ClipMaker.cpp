@@ -152,18 +152,30 @@ void WriteAudio(Kiln::File& ioFile, const ClipHeader& inHeader, std::uint64_t in
     }
 }
 
+/// Zeros from the end of the written bytes to where the header puts the next ones, which is less than a page.
+void PadTo(Kiln::File& ioFile, std::uint64_t inWritten, std::uint64_t inNext)
+{
+    static constexpr std::array<char, kPageBytes> kZeros{};
+    if (inNext > inWritten)
+        CheckWritten(ioFile.Write(kZeros.data(), inNext - inWritten));
+}
+
 void WriteFrames(Kiln::File& ioFile, const ClipHeader& inHeader, const Settings& inAsShot)
 {
     std::vector<SceneTrack> tracks;
     for (std::uint32_t track = 0; track < inHeader.mTracks; ++track)
         tracks.emplace_back(inHeader.mWidth, inHeader.mHeight, track, WhiteBalance{inAsShot.mKelvin, inAsShot.mTint});
 
+    std::uint64_t written = inHeader.GetAudioPosition(inHeader.mAudioSamples);
     for (std::uint32_t frame = 0; frame < inHeader.mFrames; ++frame)
     {
-        for (SceneTrack& track : tracks)
+        for (std::uint32_t track = 0; track < inHeader.mTracks; ++track)
         {
-            const std::span<const SensorSample> samples = track.Shoot(frame);
+            const std::uint64_t position = inHeader.GetRowPosition(track, frame, 0);
+            PadTo(ioFile, written, position);
+            const std::span<const SensorSample> samples = tracks[track].Shoot(frame);
             CheckWritten(ioFile.Write(samples.data(), samples.size_bytes()));
+            written = position + samples.size_bytes();
         }
     }
 }

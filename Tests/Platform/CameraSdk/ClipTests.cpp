@@ -1,10 +1,12 @@
 #include "SdkFixture.h"
 
+#include "R3DSDK/Decoders.h"
 #include "Support/Probes.h"
 
 #include <endian.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace R3DSDK {
@@ -12,6 +14,103 @@ namespace {
 
 using Testing::ReadFile;
 using Testing::WriteFile;
+
+using Samples = std::vector<std::uint16_t>;
+
+constexpr std::uint64_t kPage = 4096;
+
+std::uint64_t RoundUpToPage(std::uint64_t inSize)
+{
+    return (inSize + kPage - 1) / kPage * kPage;
+}
+
+template <class T>
+T ReadStored(std::string_view inFile, std::size_t inByte)
+{
+    T value;
+    std::memcpy(&value, inFile.substr(inByte, sizeof value).data(), sizeof value);
+    return value;
+}
+
+std::string_view SampleBytes(const Samples& inSamples)
+{
+    return {reinterpret_cast<const char*>(inSamples.data()), inSamples.size() * sizeof inSamples[0]};
+}
+
+/// Where the stored header keeps what places the samples.
+enum HeaderByte : std::size_t
+{
+    kVersionByte = 8,
+    kMetadataBytesByte = 12,
+    kWidthByte = 16,
+    kHeightByte = 20,
+    kFramesByte = 24,
+    kTracksByte = 28,
+    kAudioChannelsByte = 32,
+    kAudioSamplesByte = 40,
+    kHeaderBytes = 48,
+};
+
+/// What the stored header says of the parts of a clip file.
+struct StoredLayout
+{
+    explicit StoredLayout(std::string_view inFile)
+    {
+        const auto word = [&](HeaderByte inByte) { return std::uint64_t{ReadStored<std::uint32_t>(inFile, inByte)}; };
+        const std::uint64_t audioWords =
+            ReadStored<std::uint64_t>(inFile, kAudioSamplesByte) * word(kAudioChannelsByte);
+        mPrefixBytes = kHeaderBytes + word(kMetadataBytesByte) + audioWords * sizeof(std::uint32_t);
+        mExposureBytes = word(kWidthByte) * word(kHeightByte) * sizeof(std::uint16_t);
+        mExposures = word(kFramesByte) * word(kTracksByte);
+    }
+
+    std::uint64_t mPrefixBytes;   ///< The header, the metadata and the audio.
+    std::uint64_t mExposureBytes; ///< One track of one frame.
+    std::uint64_t mExposures;
+};
+
+/// The clip as it was written before the samples were laid on pages: version 1, and no padding.
+std::string Unpad(const std::string& inFile)
+{
+    const StoredLayout layout(inFile);
+    std::string file = inFile.substr(0, layout.mPrefixBytes);
+    const std::uint32_t version = 1;
+    file.replace(kVersionByte, sizeof version, reinterpret_cast<const char*>(&version), sizeof version);
+    for (std::uint64_t index = 0; index < layout.mExposures; ++index)
+    {
+        const std::uint64_t position =
+            RoundUpToPage(layout.mPrefixBytes) + index * RoundUpToPage(layout.mExposureBytes);
+        file += inFile.substr(position, layout.mExposureBytes);
+    }
+    return file;
+}
+
+/// The stored samples of one track of one frame, or their means.
+Samples DecodeRaw(const Clip& inClip, std::uint64_t inTrack, std::uint64_t inFrame,
+                  SdkDecodeMode inMode = SdkDecodeMode::FullPremium)
+{
+    struct Job : AsyncDecompressJob
+    {
+        DecodeStatus mStatus = kStatusDecodeFailed;
+    } job;
+    job.mClip = &inClip;
+    job.mVideoTrack = inTrack;
+    job.mFrameNumber = inFrame;
+    job.mMode = inMode;
+    job.mOutputSize = Decoder::GetOutputBufferSize(job);
+    Samples samples(job.mOutputSize / sizeof(std::uint16_t));
+    job.mOutputBuffer = samples.data();
+    job.mCallback = [](AsyncDecompressJob* inJob, DecodeStatus inStatus) {
+        static_cast<Job*>(inJob)->mStatus = inStatus;
+    };
+
+    AsyncDecoder decoder;
+    decoder.Open(1);
+    EXPECT_EQ(decoder.Submit(job), kStatusOK);
+    decoder.Close();
+    EXPECT_EQ(job.mStatus, kStatusOK);
+    return samples;
+}
 
 class ClipTest : public SdkFixture
 {
@@ -94,6 +193,56 @@ TEST_F(ClipTest, OnlyAWholeClipLoadsAndOnlyWhileTheSdkIsInitialized)
 
     SdkFinalize();
     EXPECT_EQ(mClip.Load(mPath.c_str()), kStatusNotInitialized);
+}
+
+/// Neither the audio nor a track ends on a page.
+const ClipRecipe kUnevenClip{.mWidth = 67, .mHeight = 65, .mFrames = 2, .mTracks = 2, .mAudioChannels = 1};
+
+TEST_F(ClipTest, EachTrackOfEachFrameStartsOnAPageAfterZeros)
+{
+    Open(kUnevenClip);
+    const std::string file = ReadFile(mPath);
+    const StoredLayout layout(file);
+
+    std::string expected = file.substr(0, layout.mPrefixBytes);
+    for (std::uint64_t frame = 0; frame < kUnevenClip.mFrames; ++frame)
+    {
+        for (std::uint64_t track = 0; track < kUnevenClip.mTracks; ++track)
+        {
+            expected.resize(RoundUpToPage(expected.size()), '\0');
+            expected += SampleBytes(DecodeRaw(mClip, track, frame));
+        }
+    }
+    EXPECT_TRUE(file == expected);
+}
+
+TEST_F(ClipTest, AClipWithUnpaddedSamplesStillOpensToTheSamePictures)
+{
+    Open(kUnevenClip);
+    const std::string unpadded = Unpad(ReadFile(mPath));
+    const Clip old(WriteFile(mFolder / "old.r3d", unpadded).c_str());
+    ASSERT_EQ(old.GetStatus(), kStatusOK);
+
+    std::vector<std::uint32_t> pixels(kUnevenClip.mWidth * kUnevenClip.mHeight), oldPixels(pixels.size());
+    const auto develop = [&](const Clip& inClip, std::uint64_t inTrack, std::vector<std::uint32_t>& outPixels) {
+        const SdkDecodeJob job{.mBuffer = outPixels.data(), .mBufferSize = outPixels.size() * sizeof outPixels[0]};
+        EXPECT_EQ(inClip.DecodeVideoFrame(inTrack, 1, job), kStatusOK);
+    };
+    for (std::uint64_t track = 0; track < kUnevenClip.mTracks; ++track)
+    {
+        for (std::uint64_t frame = 0; frame < kUnevenClip.mFrames; ++frame)
+        {
+            for (const SdkDecodeMode mode : {SdkDecodeMode::FullPremium, SdkDecodeMode::QuarterGood})
+                EXPECT_TRUE(DecodeRaw(old, track, frame, mode) == DecodeRaw(mClip, track, frame, mode))
+                    << "track " << track << ", frame " << frame << ", mode " << static_cast<int>(mode);
+        }
+        develop(mClip, track, pixels);
+        develop(old, track, oldPixels);
+        EXPECT_TRUE(oldPixels == pixels) << "track " << track;
+    }
+
+    const Clip cut(WriteFile(mFolder / "cut.r3d", unpadded.substr(0, unpadded.size() - 1)).c_str());
+    EXPECT_EQ(cut.GetStatus(), kStatusNotAClip);
 }
 
 TEST_F(ClipTest, TimecodesCountFramesOrPairsOfThem)
