@@ -2,6 +2,9 @@
 
 #include "Harness.h"
 #include "Migration.h"
+#include "SaneRecord.h"
+
+#include <cstring>
 
 using namespace Fuzzing;
 using namespace KestrelClient;
@@ -12,11 +15,16 @@ void CheckMigration(std::string_view inStored, const Host::Clip& inClip, std::in
 {
     const Kestrel::ImportOptions options = GetCheckedOptions(inClip);
     REQUIRE(inTracks > 1 || options.mHDRMode == kHDRFirstTrack);
+    REQUIRE(Kestrel::IsSaneRecord(options, static_cast<std::uint32_t>(inTracks)));
 
     if (Kestrel::IsCurrentRecord(std::as_bytes(std::span(inStored))))
     {
+        // A record that a decode could develop keeps its settings; another has what it could not given a value.
+        Kestrel::ImportOptions stored;
+        std::memcpy(&stored, inStored.data(), sizeof stored);
         constexpr std::size_t kSettingsEnd = offsetof(Kestrel::ImportOptions, mPresetName);
-        REQUIRE(inClip.GetOptions().starts_with(inStored.substr(0, kSettingsEnd)));
+        if (Kestrel::IsSaneRecord(stored, static_cast<std::uint32_t>(inTracks)))
+            REQUIRE(inClip.GetOptions().starts_with(inStored.substr(0, kSettingsEnd)));
         return;
     }
     CheckReservedBytes(options);
