@@ -31,7 +31,7 @@ public:
 private:
     PixelRow Average(const Ceilings& inCeilings, int inMeans);
 
-    std::vector<SensorSample> mSamples;
+    PageAlignedVector<SensorSample> mSamples; ///< Read into on a page, as the clip keeps them.
     std::vector<std::int32_t> mSums;
     Planes mMeans;
     Rows mRows;

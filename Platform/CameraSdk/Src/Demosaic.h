@@ -21,9 +21,9 @@ private:
     Floats GetHighestExcess(int inRow, int inColumn);
 
     Binner mBinner;
-    std::vector<SensorSample> mSamples;
-    Plane mMosaic;      ///< Limited light.
-    Plane mExcess;      ///< What each sample held above the limit, when the balance recovers it.
+    PageAlignedVector<SensorSample> mSamples; ///< Read into on a page, as the clip keeps them.
+    Plane mMosaic;                            ///< Limited light.
+    Plane mExcess;                            ///< What each sample held above the limit, when the balance recovers it.
     Plane mDifferences; ///< Red or blue less green at the red and blue samples; 0 at the green ones.
 };
 

@@ -4,6 +4,7 @@
 #include "Lanes.h"
 
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace R3DSDK {
@@ -14,9 +15,36 @@ inline int Reflect(int inIndex, int inSize)
     return inSize - 1 - std::abs(inSize - 1 - std::abs(inIndex));
 }
 
-/// Memory that is used again and again: it grows, and is neither given back nor cleared.
+/// Clips keep each track on a page, and a read into memory that is not out of step with the pages of the file cache
+/// copies markedly faster.
 template <class T>
-T* Reserve(std::vector<T>& ioMemory, std::size_t inCount)
+struct PageAligned
+{
+    using value_type = T;
+    static constexpr std::align_val_t kAlignment{4096};
+
+    PageAligned() = default;
+    template <class U>
+    PageAligned(const PageAligned<U>& /*inOther*/)
+    {
+    }
+
+    T* allocate(std::size_t inCount) { return static_cast<T*>(::operator new(inCount * sizeof(T), kAlignment)); }
+    void deallocate(T* inMemory, std::size_t /*inCount*/) { ::operator delete(inMemory, kAlignment); }
+
+    template <class U>
+    bool operator==(const PageAligned<U>& /*inOther*/) const
+    {
+        return true;
+    }
+};
+
+template <class T>
+using PageAlignedVector = std::vector<T, PageAligned<T>>;
+
+/// Memory that is used again and again: it grows, and is neither given back nor cleared.
+template <class T, class Allocator>
+T* Reserve(std::vector<T, Allocator>& ioMemory, std::size_t inCount)
 {
     if (ioMemory.size() < inCount)
         ioMemory.resize(inCount);
