@@ -7,8 +7,6 @@
 #include "velacore/Guid.h"
 #include "velacore/Immortal.h"
 
-#include <sys/stat.h>
-
 #include <map>
 #include <mutex>
 #include <optional>
@@ -24,27 +22,12 @@ using velacore::utility::Guid;
 constexpr std::size_t kMostLutBytes = 256 << 20;
 /// More than the keywords and comments before the first entry of any file in use.
 constexpr std::size_t kHeadBytes = 64 << 10;
-/// No file system's clock has a longer tick.
-constexpr std::time_t kSettlingSeconds = 3;
-
-struct FileStamp
-{
-    bool operator==(const FileStamp&) const = default;
-
-    dev_t mDevice;
-    ino_t mNode;
-    off_t mSize;
-    std::time_t mChangeSeconds;
-    long mChangeNanoseconds;
-};
+using velacore::utility::FileUtils::FileStamp;
 
 /// Nothing for a file so fresh that it could be rewritten without a new stamp.
 std::optional<FileStamp> GetSettledStamp(const fs::path& inPath)
 {
-    struct stat status = {};
-    if (stat(inPath.c_str(), &status) != 0 || status.st_ctim.tv_sec > std::time(nullptr) - kSettlingSeconds)
-        return std::nullopt;
-    return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
+    return velacore::utility::FileUtils::GetSettledFileStamp(velacore::UTF8ToUTF16(inPath.native()));
 }
 
 std::string_view WholeLines(std::string_view inText)
