@@ -28,11 +28,12 @@ struct TableLimit
 {
     std::string_view mKeyword;
     std::uint64_t mLargestSize;
+    int mDimensions;
 };
 
 /// What OpenColorIO's .cube reader takes. It reads a larger table whole before it says so, and then lets every other
 /// reader try the file.
-constexpr TableLimit kTableLimits[] = {{"LUT_1D_SIZE", 1 << 20}, {"LUT_3D_SIZE", 129}};
+constexpr TableLimit kTableLimits[] = {{"LUT_1D_SIZE", 1 << 20, 1}, {"LUT_3D_SIZE", 129, 3}};
 constexpr std::string_view kBlanks = " \t\r";
 constexpr std::string_view kEntryStarts = "0123456789+-.";
 
@@ -171,29 +172,51 @@ bool IsEntry(std::string_view inLine)
     return !inLine.empty() && kEntryStarts.find(inLine.front()) != kEntryStarts.npos;
 }
 
-/// A line that declares no size fits.
-bool FitsTheLimits(std::string_view inLine)
+/// The line up to the next line feed, which is taken off the rest.
+std::string_view TakeLine(std::string_view& ioRest)
+{
+    const std::size_t end = std::min(ioRest.find('\n'), ioRest.size());
+    const std::string_view line = ioRest.substr(0, end);
+    ioRest.remove_prefix(std::min(end + 1, ioRest.size()));
+    return line;
+}
+
+/// What a line says of a table's size: no table for another line, no size for one that is no whole number.
+struct SizeDeclaration
+{
+    const TableLimit* mTable = nullptr;
+    std::optional<std::uint64_t> mSize;
+};
+
+SizeDeclaration ParseSizeDeclaration(std::string_view inLine)
 {
     const std::size_t keywordEnd = std::min(inLine.find_first_of(kBlanks), inLine.size());
     const std::string_view keyword = inLine.substr(0, keywordEnd);
-    const auto limit = std::ranges::find_if(
+    const auto table = std::ranges::find_if(
         kTableLimits, [&](const TableLimit& inLimit) { return EqualsIgnoringCase(keyword, inLimit.mKeyword); });
+    if (table == std::end(kTableLimits))
+        return {};
     std::uint64_t size = 0;
-    return limit == std::end(kTableLimits) ||
-           (ParseValue(Trim(inLine.substr(keywordEnd)), size) && size <= limit->mLargestSize);
+    return {table, ParseValue(Trim(inLine.substr(keywordEnd)), size) ? std::optional(size) : std::nullopt};
+}
+
+/// A line that declares no size fits.
+bool FitsTheLimits(std::string_view inLine)
+{
+    const SizeDeclaration declaration = ParseSizeDeclaration(inLine);
+    return !declaration.mTable || (declaration.mSize && *declaration.mSize <= declaration.mTable->mLargestSize);
 }
 
 /// The rows that a line declares: a side's worth for a 1D table, its cube for a 3D one, none for other lines.
 std::uint64_t CountDeclaredRows(std::string_view inLine)
 {
-    const std::size_t keywordEnd = std::min(inLine.find_first_of(kBlanks), inLine.size());
-    const std::string_view keyword = inLine.substr(0, keywordEnd);
-    std::uint64_t size = 0;
-    if (!ParseValue(Trim(inLine.substr(keywordEnd)), size))
+    const SizeDeclaration declaration = ParseSizeDeclaration(inLine);
+    if (!declaration.mTable || !declaration.mSize)
         return 0;
-    if (EqualsIgnoringCase(keyword, kTableLimits[0].mKeyword))
-        return size;
-    return EqualsIgnoringCase(keyword, kTableLimits[1].mKeyword) ? size * size * size : 0;
+    std::uint64_t rows = 1;
+    for (int dimension = 0; dimension < declaration.mTable->mDimensions; ++dimension)
+        rows *= *declaration.mSize;
+    return rows;
 }
 
 bool IsRowOfThreeNumbers(std::string_view inLine)
@@ -220,10 +243,8 @@ bool HoldsItsWholeTable(std::string_view inText)
     std::uint64_t rows = 0;
     for (std::string_view rest = inText; !rest.empty();)
     {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        const std::string_view whole = rest.substr(0, end);
+        const std::string_view whole = TakeLine(rest);
         const std::string_view line = Trim(whole.substr(0, whole.find('#')));
-        rest.remove_prefix(std::min(end + 1, rest.size()));
         if (!IsEntry(line))
             declared += rows == 0 ? CountDeclaredRows(line) : 0;
         else if (!IsRowOfThreeNumbers(line) || ++rows > declared)
@@ -264,9 +285,7 @@ bool FitsTheCubeReader(std::string_view inText)
 {
     for (std::string_view rest = inText; !rest.empty();)
     {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        const std::string_view line = Trim(rest.substr(0, end));
-        rest.remove_prefix(std::min(end + 1, rest.size()));
+        const std::string_view line = Trim(TakeLine(rest));
         if (IsEntry(line))
             return true;
         if (!FitsTheLimits(line))
