@@ -40,17 +40,20 @@ void CountRow(const Pixel* inRow, int inWidth, Tallies& ioTallies)
         Count(inRow[x], ioTallies.front());
 }
 
+std::ptrdiff_t CountBands(const FrixRecord& inFrame)
+{
+    return (std::max(inFrame.mHeight, 0) + kRowsPerBand - 1) / kRowsPerBand;
+}
+
 /// The bands of one frame, which the calling thread and the workers take in turn until none is left. The caller
 /// waits only for bands that a worker has taken, never for a worker to start, so a busy pool cannot hold it up.
 class BandCount
 {
 public:
     BandCount(const FrixRecord& inFrame, std::size_t inParticipants)
-        : mFrame(inFrame), mBandCount((inFrame.mHeight + kRowsPerBand - 1) / kRowsPerBand), mTallies(inParticipants)
+        : mFrame(inFrame), mBandCount(CountBands(inFrame)), mTallies(inParticipants)
     {
     }
-
-    std::size_t GetBandCount() const { return static_cast<std::size_t>(mBandCount); }
 
     /// The frame is read only inside a band that was taken before the caller's wait ended.
     void TakeBands(std::size_t inParticipant)
@@ -107,7 +110,7 @@ void HistogramData::Compute(Frix inFrix)
 
     const FrixRecord frame = **inFrix;
     const std::size_t workers = velacore::threads::CountUsableCores() - 1;
-    const std::size_t bands = static_cast<std::size_t>(std::max(frame.mHeight, 0) + kRowsPerBand - 1) / kRowsPerBand;
+    const auto bands = static_cast<std::size_t>(CountBands(frame));
     const std::size_t helpers = std::min(workers, bands > 0 ? bands - 1 : 0);
 
     const auto count = std::make_shared<BandCount>(frame, helpers + 1);
