@@ -19,8 +19,9 @@ struct Pixel
 constexpr int kTallies = 4;
 using Tallies = std::array<HistogramData, kTallies>;
 
-/// Enough rows that handing a band over costs little beside counting it.
-constexpr std::ptrdiff_t kRowsPerBand = 32;
+/// Enough rows that handing a band over costs little beside counting it, and few enough that the workers who start
+/// late still find bands, and that the caller does not wait long for the last one.
+constexpr std::ptrdiff_t kRowsPerBand = 8;
 
 void Count(Pixel inPixel, HistogramData& ioTally)
 {
@@ -45,25 +46,39 @@ std::ptrdiff_t CountBands(const FrixRecord& inFrame)
     return (std::max(inFrame.mHeight, 0) + kRowsPerBand - 1) / kRowsPerBand;
 }
 
+/// Adds one count to another, bin by bin; the maxima are left for the end.
+void Add(const HistogramData& inCount, HistogramData& ioSum)
+{
+    for (const auto channel : {&HistogramData::mRed, &HistogramData::mGreen, &HistogramData::mBlue})
+        std::ranges::transform((ioSum.*channel).mBins, (inCount.*channel).mBins, (ioSum.*channel).mBins.begin(),
+                               std::plus());
+}
+
 /// The bands of one frame, which the calling thread and the workers take in turn until none is left. The caller
 /// waits only for bands that a worker has taken, never for a worker to start, so a busy pool cannot hold it up.
 class BandCount
 {
 public:
     BandCount(const FrixRecord& inFrame, std::size_t inParticipants)
-        : mFrame(inFrame), mBandCount(CountBands(inFrame)), mTallies(inParticipants)
+        : mFrame(inFrame), mBandCount(CountBands(inFrame)), mCounts(inParticipants)
     {
     }
 
-    /// The frame is read only inside a band that was taken before the caller's wait ended.
+    /// The frame is read only inside a band that was taken before the caller's wait ended. Each participant counts
+    /// into tallies of its own, in its own cache, and hands their sum over with the bands that it took.
     void TakeBands(std::size_t inParticipant)
     {
-        for (std::ptrdiff_t band = mNextBand++; band < mBandCount; band = mNextBand++)
-        {
-            CountBand(band, mTallies[inParticipant]);
-            if (++mBandsDone == mBandCount)
-                mBandsDone.notify_one();
-        }
+        Tallies tallies{};
+        std::ptrdiff_t counted = 0;
+        for (std::ptrdiff_t band = mNextBand++; band < mBandCount; band = mNextBand++, ++counted)
+            CountBand(band, tallies);
+        if (counted == 0)
+            return;
+
+        for (const HistogramData& tally : tallies)
+            Add(tally, mCounts[inParticipant]);
+        if ((mBandsDone += counted) == mBandCount)
+            mBandsDone.notify_one();
     }
 
     void WaitForAllBands()
@@ -74,14 +89,10 @@ public:
 
     void SumInto(HistogramData& ioData) const
     {
+        for (const HistogramData& count : mCounts)
+            Add(count, ioData);
         for (const auto channel : {&HistogramData::mRed, &HistogramData::mGreen, &HistogramData::mBlue})
-        {
-            HistogramSeries& series = ioData.*channel;
-            for (const Tallies& tallies : mTallies)
-                for (const HistogramData& tally : tallies)
-                    std::ranges::transform(series.mBins, (tally.*channel).mBins, series.mBins.begin(), std::plus());
-            series.mMaximum = std::ranges::max(series.mBins);
-        }
+            (ioData.*channel).mMaximum = std::ranges::max((ioData.*channel).mBins);
     }
 
 private:
@@ -95,7 +106,7 @@ private:
 
     const FrixRecord mFrame;
     const std::ptrdiff_t mBandCount;
-    std::vector<Tallies> mTallies; ///< One for each participant, the caller first.
+    std::vector<HistogramData> mCounts; ///< One for each participant, the caller first.
     std::atomic<std::ptrdiff_t> mNextBand{0};
     std::atomic<std::ptrdiff_t> mBandsDone{0};
 };
