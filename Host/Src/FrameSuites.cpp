@@ -6,7 +6,13 @@
 #include "Media/Pellucid.h"
 #include "velacore/FaultInjection.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using velacore::debug::ShouldFail;
 
@@ -66,6 +72,55 @@ std::int64_t CountRowBytes(CvPixelFormat inFormat, std::int64_t inWidth)
     return inFormat == CvPixelFormat::BGRX8u ? inWidth * kChannels : 0;
 }
 
+/// A copy at least this large goes past the processor's cache: the copier never reads the new frame, and a frame
+/// that displaces the cache on its way in costs a read of every line that it writes.
+constexpr std::int64_t kStreamedCopyBytes = std::int64_t{1} << 20;
+
+#if defined(__SSE2__)
+/// memcpy, but without bringing the target into the cache.
+void CopyStreaming(std::byte* outTarget, const std::byte* inSource, std::size_t inBytes)
+{
+    constexpr std::size_t kChunk = sizeof(__m128i);
+    const std::size_t head = std::min(inBytes, (kChunk - reinterpret_cast<std::uintptr_t>(outTarget) % kChunk) % kChunk);
+    std::memcpy(outTarget, inSource, head);
+    std::size_t done = head;
+    for (; done + kChunk <= inBytes; done += kChunk)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(outTarget + done),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(inSource + done)));
+    std::memcpy(outTarget + done, inSource + done, inBytes - done);
+}
+
+/// Streamed stores are ordered only by a fence, and the frame goes on to other threads.
+void FinishStreaming()
+{
+    _mm_sfence();
+}
+#else
+void CopyStreaming(std::byte* outTarget, const std::byte* inSource, std::size_t inBytes)
+{
+    std::memcpy(outTarget, inSource, inBytes);
+}
+
+void FinishStreaming() {}
+#endif
+
+void CopyRows(void* outTarget, std::int64_t inTargetStep, const void* inSource, std::int64_t inSourceStep,
+              std::int64_t inRows, std::int64_t inBytes)
+{
+    const bool streamed = inBytes * inRows >= kStreamedCopyBytes;
+    for (std::int64_t row = 0; row < inRows; ++row)
+    {
+        auto* const target = static_cast<std::byte*>(outTarget) + row * inTargetStep;
+        const auto* const source = static_cast<const std::byte*>(inSource) + row * inSourceStep;
+        if (streamed)
+            CopyStreaming(target, source, static_cast<std::size_t>(inBytes));
+        else
+            std::memcpy(target, source, static_cast<std::size_t>(inBytes));
+    }
+    if (streamed)
+        FinishStreaming();
+}
+
 /// Copies rows. It refuses to change the format or the size, which nothing asks of it.
 SuiteResult Convert(CvPixelFormat inSourceFormat, std::uint32_t inSourceWidth, std::uint32_t inSourceHeight,
                     std::int32_t inSourceRowBytes, std::int32_t /*inSourceFields*/, const void* inSource,
@@ -82,9 +137,7 @@ SuiteResult Convert(CvPixelFormat inSourceFormat, std::uint32_t inSourceWidth, s
     if (!isCopy || !rowsFit || ShouldFail("host.convert"))
         return kSuiteFailed;
 
-    for (std::int64_t row = 0; row < inSourceHeight; ++row)
-        std::memcpy(static_cast<std::byte*>(outTarget) + row * targetStep,
-                    static_cast<const std::byte*>(inSource) + row * sourceStep, bytes);
+    CopyRows(outTarget, targetStep, inSource, sourceStep, inSourceHeight, bytes);
     return kSuiteOK;
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace Host {
 namespace {
 
@@ -37,6 +40,31 @@ TEST(Suites, ConvertCopiesRowsInEitherDirectionAndNothingElse)
     EXPECT_NE(convert(BGRX8u, 1, 3, 6, 0, source, BGRX8u, 1, 2, 4, 0, target.data(), 3), 0);
     EXPECT_NE(convert(BGRX8u, 1, 3, 6, 0, source, BGRX8u, 1, 3, 3, 0, target.data(), 3), 0);
     EXPECT_EQ(target, "ccccbbbbaaaa");
+}
+
+TEST(Suites, ALargeCopyKeepsEveryByteWhereverItsRowsStartAndEnd)
+{
+    // Large enough to go past the cache; rows of 4 * 1001 bytes that start 4 bytes off any wider alignment.
+    constexpr std::uint32_t kWidth = 1001, kHeight = 300;
+    constexpr std::int32_t kSourceStep = 4 * kWidth + 12, kTargetStep = 4 * kWidth + 4;
+    std::vector<std::uint8_t> source(std::size_t{kSourceStep} * kHeight);
+    for (std::size_t byte = 0; byte < source.size(); ++byte)
+        source[byte] = static_cast<std::uint8_t>(byte * 131 + byte / 4093);
+    std::vector<std::uint8_t> target(std::size_t{kTargetStep} * kHeight + 8, 0xEE);
+    std::uint8_t* const lastRow = target.data() + 4 + std::size_t{kTargetStep} * (kHeight - 1);
+
+    using enum CvPixelFormat;
+    ASSERT_EQ(Acquire<ImageProcessingSuite>()->Convert(BGRX8u, kWidth, kHeight, kSourceStep, 0, source.data(), BGRX8u,
+                                                       kWidth, kHeight, -kTargetStep, 0, lastRow, 3),
+              0);
+    for (std::uint32_t row = 0; row < kHeight; ++row)
+    {
+        const std::uint8_t* const copied = lastRow - std::ptrdiff_t{kTargetStep} * row;
+        ASSERT_TRUE(std::equal(copied, copied + 4 * kWidth, source.data() + std::size_t{kSourceStep} * row)) << row;
+        ASSERT_TRUE(std::all_of(copied + 4 * kWidth, copied + kTargetStep, [](auto in) { return in == 0xEE; }))
+            << row;
+    }
+    EXPECT_TRUE(std::all_of(target.begin(), target.begin() + 4, [](auto in) { return in == 0xEE; }));
 }
 
 TEST(Suites, TransmitIsActiveWithAReceiverAndAlwaysTakesTheFramesOver)
