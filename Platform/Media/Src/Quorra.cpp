@@ -10,6 +10,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -46,17 +47,22 @@ public:
         std::unique_lock lock(mMutex);
         if (const auto idle = std::ranges::find(mIdle, inSize, &Block::mSize); idle != mIdle.end())
         {
+            mWhereInUse.emplace(idle->mMemory.get(), idle);
             mIdleBytes -= inSize;
             mInUse.splice(mInUse.begin(), mIdle, idle);
             return idle->mMemory.get();
         }
 
         lock.unlock();
-        Block block = NewBlock(inSize);
-        if (!block.mMemory)
+        std::list<Block> fresh;
+        fresh.push_back(NewBlock(inSize));
+        void* const memory = fresh.front().mMemory.get();
+        if (!memory)
             return nullptr;
         lock.lock();
-        return mInUse.emplace_front(std::move(block)).mMemory.get();
+        mWhereInUse.emplace(memory, fresh.begin()); // Before the splice: if it throws, the block goes back at once.
+        mInUse.splice(mInUse.begin(), fresh);
+        return memory;
     }
 
     void Free(void* inMemory)
@@ -64,9 +70,11 @@ public:
         std::list<Block> surplus; // Goes back to the system after the lock.
         const std::lock_guard lock(mMutex);
 
-        const auto block = std::ranges::find(mInUse, inMemory, [](const Block& in) { return in.mMemory.get(); });
-        if (block == mInUse.end())
+        const auto where = mWhereInUse.find(inMemory);
+        if (where == mWhereInUse.end())
             return;
+        const auto block = where->second;
+        mWhereInUse.erase(where);
         mIdleBytes += block->mSize;
         mIdle.splice(mIdle.begin(), mInUse, block);
 
@@ -92,6 +100,7 @@ public:
 private:
     std::mutex mMutex;
     std::list<Block> mInUse;
+    std::unordered_map<void*, std::list<Block>::iterator> mWhereInUse; ///< A frame cache holds hundreds of blocks.
     std::list<Block> mIdle; ///< The most recently freed first.
     std::size_t mIdleBytes = 0;
 };
