@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <new>
 #include <semaphore>
@@ -21,19 +24,35 @@ constexpr std::uint32_t kDevelopedLoops = 20;
 /// frames cannot have it, as their header comes first.
 constexpr std::align_val_t kPageAlignment{4096};
 
-/// Times one pass over the clip's loops, after another that has brought every buffer into memory.
-void Measure(benchmark::State& ioState, std::uint32_t inLoops, const std::function<void(std::uint32_t)>& inPlay)
+/// Called once for each frame that is done, from any thread.
+using FrameDone = std::function<void()>;
+using Player = std::function<void(std::uint32_t inLoops, const FrameDone& inFrameDone)>;
+
+/// Times the clip's loops in steady work: within one run, after a quarter as many again that bring every buffer into
+/// memory and every thread to work. A run that stopped between the two would give its memory back, as a playback
+/// does when it ends, and the next would start again from nothing.
+void Measure(benchmark::State& ioState, std::uint32_t inLoops, const Player& inPlay)
 {
-    inPlay(inLoops / 4);
+    using Clock = std::chrono::steady_clock;
+    const std::uint64_t warmUpFrames = std::uint64_t{inLoops / 4} * GetSubject().mClip.GetFrameCount();
     for ([[maybe_unused]] auto pass : ioState)
-        inPlay(inLoops);
+    {
+        std::atomic<std::uint64_t> done{0};
+        std::atomic<Clock::time_point> start{};
+        inPlay(inLoops / 4 + inLoops, [&] {
+            if (++done == warmUpFrames)
+                start = Clock::now();
+        });
+        ioState.SetIterationTime(std::chrono::duration<double>(Clock::now() - start.load()).count());
+    }
     ioState.SetItemsProcessed(ioState.iterations() * inLoops * GetSubject().mClip.GetFrameCount());
 }
 
 auto PlayThroughPlugin(CvPixelFormat inFormat)
 {
-    return [inFormat](std::uint32_t inLoops) {
-        Host::Play(GetSubject().mClip, {.mPixelFormat = inFormat, .mLoops = inLoops}, [](const HC::VideoFrameRef&) {});
+    return [inFormat](std::uint32_t inLoops, const FrameDone& inFrameDone) {
+        Host::Play(GetSubject().mClip, {.mPixelFormat = inFormat, .mLoops = inLoops},
+                   [&](const HC::VideoFrameRef&) { inFrameDone(); });
     };
 }
 
@@ -46,6 +65,7 @@ struct BareRawJob : R3DSDK::AsyncDecompressJob
 {
     std::unique_ptr<std::byte[], PageFree> mBuffer;
     std::binary_semaphore mIdle{1};
+    const FrameDone* mFrameDone = nullptr;
 
     BareRawJob()
     {
@@ -57,7 +77,9 @@ struct BareRawJob : R3DSDK::AsyncDecompressJob
         mCallback = [](AsyncDecompressJob* inJob, R3DSDK::DecodeStatus inStatus) {
             if (inStatus != R3DSDK::kStatusOK)
                 std::terminate();
-            static_cast<BareRawJob*>(inJob)->mIdle.release();
+            auto& job = *static_cast<BareRawJob*>(inJob);
+            (*job.mFrameDone)();
+            job.mIdle.release();
         };
     }
 };
@@ -68,7 +90,7 @@ void RawFramesBare(benchmark::State& ioState)
     const std::uint64_t frames = GetSubject().mBareClip.GetFrameCount();
     std::vector<BareRawJob> jobs(2 * threads); // One in work and one waiting, as in a playback.
 
-    Measure(ioState, kRawLoops, [&](std::uint32_t inLoops) {
+    Measure(ioState, kRawLoops, [&](std::uint32_t inLoops, const FrameDone& inFrameDone) {
         R3DSDK::AsyncDecoder decoder;
         decoder.Open(threads);
         for (std::uint64_t position = 0; position < inLoops * frames; ++position)
@@ -76,6 +98,7 @@ void RawFramesBare(benchmark::State& ioState)
             BareRawJob& job = jobs[position % jobs.size()];
             job.mIdle.acquire();
             job.mFrameNumber = position % frames;
+            job.mFrameDone = &inFrameDone;
             VELA_THROW_IF(decoder.Submit(job) != R3DSDK::kStatusOK, "The bare decoder refused a job");
         }
         decoder.Close();
@@ -92,13 +115,16 @@ void DevelopedFramesBare(benchmark::State& ioState)
     std::vector developers(velacore::threads::CountUsableCores(), BareDeveloper(SdkDecodeMode::FullPremium, 1));
     const std::uint64_t frames = GetSubject().mBareClip.GetFrameCount();
 
-    Measure(ioState, kDevelopedLoops, [&](std::uint32_t inLoops) {
+    Measure(ioState, kDevelopedLoops, [&](std::uint32_t inLoops, const FrameDone& inFrameDone) {
         std::atomic<std::uint64_t> next{0};
         std::vector<std::jthread> threads;
         for (BareDeveloper& developer : developers)
             threads.emplace_back([&] {
                 for (std::uint64_t position = next++; position < inLoops * frames; position = next++)
+                {
                     developer.Develop(position);
+                    inFrameDone();
+                }
             });
     });
 }
@@ -110,7 +136,7 @@ void DevelopedFrames(benchmark::State& ioState)
 
 void OnePass(benchmark::internal::Benchmark* ioBenchmark)
 {
-    ioBenchmark->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ioBenchmark->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(RawFramesBare)->Apply(OnePass);
