@@ -11,6 +11,8 @@
 
 #include <sched.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <fstream>
 #include <limits>
@@ -172,6 +174,43 @@ struct SharedPools
     }
 };
 
+/// Shared with the tasks, some of which start only when the bands are long done and find none. The work is the
+/// caller's, and is called only for a band that the caller is still waiting for.
+class SharedBands
+{
+public:
+    SharedBands(std::ptrdiff_t inBands, const BandWork& inWork, const std::function<void(std::size_t)>& inFinish)
+        : mBands(inBands), mWork(inWork), mFinish(inFinish)
+    {
+    }
+
+    void TakeBands(std::size_t inParticipant)
+    {
+        std::ptrdiff_t taken = 0;
+        for (std::ptrdiff_t band = mNextBand++; band < mBands; band = mNextBand++, ++taken)
+            mWork(band, inParticipant);
+        if (taken == 0)
+            return;
+        if (mFinish)
+            mFinish(inParticipant);
+        if ((mBandsDone += taken) == mBands)
+            mBandsDone.notify_one();
+    }
+
+    void WaitForAllBands()
+    {
+        for (std::ptrdiff_t done = mBandsDone; done < mBands; done = mBandsDone)
+            mBandsDone.wait(done);
+    }
+
+private:
+    const std::ptrdiff_t mBands;
+    const BandWork& mWork;
+    const std::function<void(std::size_t)>& mFinish;
+    std::atomic<std::ptrdiff_t> mNextBand{0};
+    std::atomic<std::ptrdiff_t> mBandsDone{0};
+};
+
 struct MainThread
 {
     std::mutex mMutex;
@@ -189,6 +228,26 @@ unsigned CountUsableCores()
 AsyncExecutorPtr GetCPUBoundExecutor()
 {
     return Immortal<SharedPools>().mCPU;
+}
+
+void ShareBands(std::ptrdiff_t inBands, const BandWork& inWork, const std::function<void(std::size_t)>& inFinish)
+{
+    if (inBands <= 0)
+        return;
+    const auto bands = std::make_shared<SharedBands>(inBands, inWork, inFinish);
+    const auto helpers = static_cast<std::size_t>(std::min<std::ptrdiff_t>(CountUsableCores() - 1, inBands - 1));
+    try
+    {
+        for (std::size_t helper = 1; helper <= helpers; ++helper)
+            GetCPUBoundExecutor()->Post([bands, helper] { bands->TakeBands(helper); });
+    }
+    catch (const std::exception& exception)
+    {
+        // Fewer helpers, not a failure: the caller takes whatever bands they leave.
+        logging::LogException(exception, "velacore::threads::ShareBands");
+    }
+    bands->TakeBands(0);
+    bands->WaitForAllBands();
 }
 
 AsyncExecutorPtr GetIOBoundExecutor()

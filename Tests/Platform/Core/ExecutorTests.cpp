@@ -10,10 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <future>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace velacore::threads {
 namespace {
@@ -164,6 +167,61 @@ TEST(CPUBoundExecutor, FollowsTheQuotaOfTheCgroup)
             GTEST_SKIP() << "no mount namespace of our own";
         EXPECT_EQ(counted, expected) << (cpuMax ? cpuMax : "no file");
     }
+}
+
+TEST(ShareBands, DoesEveryBandOnceAndFinishesEachParticipantAfterItsOwn)
+{
+    constexpr std::ptrdiff_t kBands = 5000;
+    std::vector<std::atomic<int>> doneTimes(kBands);
+    // One more than there may be participants: the last counts those that are out of range.
+    const std::size_t slots = CountUsableCores() + 1;
+    std::vector<std::atomic<int>> bandsOf(slots), bandsWhenFinished(slots), finishes(slots);
+    const auto slot = [&](std::size_t inParticipant) { return std::min(inParticipant, slots - 1); };
+
+    ShareBands(
+        kBands,
+        [&](std::ptrdiff_t inBand, std::size_t inParticipant) {
+            ++doneTimes[static_cast<std::size_t>(inBand)];
+            ++bandsOf[slot(inParticipant)];
+        },
+        [&](std::size_t inParticipant) {
+            bandsWhenFinished[slot(inParticipant)] = bandsOf[slot(inParticipant)].load();
+            ++finishes[slot(inParticipant)];
+        });
+
+    EXPECT_TRUE(std::ranges::all_of(doneTimes, [](const auto& in) { return in == 1; }));
+    for (std::size_t participant = 0; participant < bandsOf.size(); ++participant)
+    {
+        EXPECT_EQ(finishes[participant], bandsOf[participant] > 0 ? 1 : 0) << participant;
+        EXPECT_EQ(bandsWhenFinished[participant], bandsOf[participant]) << participant;
+    }
+    EXPECT_EQ(bandsOf.back(), 0);
+}
+
+TEST(ShareBands, ABusyPoolLeavesTheBandsToTheCallerAndItsLateTasksDoNothing)
+{
+    Testing::NarrowToCores(2);
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    for (unsigned worker = 0; worker < CountUsableCores(); ++worker)
+        GetCPUBoundExecutor()->Post([released] { released.wait(); });
+
+    std::atomic<bool> returned = false;
+    std::atomic<int> bands = 0;
+    std::atomic<int> lateCalls = 0;
+    ShareBands(
+        100,
+        [&](std::ptrdiff_t, std::size_t inParticipant) {
+            ++bands;
+            lateCalls += returned || inParticipant != 0;
+        },
+        [&](std::size_t) { lateCalls += returned.load(); });
+    returned = true;
+    release.set_value();
+    WaitUntilIdle();
+
+    EXPECT_EQ(bands, 100);
+    EXPECT_EQ(lateCalls, 0);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "velacore/Threads.h"
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -41,9 +40,12 @@ void CountRow(const Pixel* inRow, int inWidth, Tallies& ioTallies)
         Count(inRow[x], ioTallies.front());
 }
 
-std::ptrdiff_t CountBands(const FrixRecord& inFrame)
+void CountBand(const FrixRecord& inFrame, std::ptrdiff_t inBand, Tallies& ioTallies)
 {
-    return (std::max(inFrame.mHeight, 0) + kRowsPerBand - 1) / kRowsPerBand;
+    const auto* firstRow = static_cast<const std::byte*>(inFrame.mPixels);
+    const std::ptrdiff_t end = std::min<std::ptrdiff_t>((inBand + 1) * kRowsPerBand, inFrame.mHeight);
+    for (std::ptrdiff_t y = inBand * kRowsPerBand; y < end; ++y)
+        CountRow(reinterpret_cast<const Pixel*>(firstRow + y * inFrame.mRowBytes), inFrame.mWidth, ioTallies);
 }
 
 /// Adds one count to another, bin by bin; the maxima are left for the end.
@@ -54,63 +56,6 @@ void Add(const HistogramData& inCount, HistogramData& ioSum)
                                std::plus());
 }
 
-/// The bands of one frame, which the calling thread and the workers take in turn until none is left. The caller
-/// waits only for bands that a worker has taken, never for a worker to start, so a busy pool cannot hold it up.
-class BandCount
-{
-public:
-    BandCount(const FrixRecord& inFrame, std::size_t inParticipants)
-        : mFrame(inFrame), mBandCount(CountBands(inFrame)), mCounts(inParticipants)
-    {
-    }
-
-    /// The frame is read only inside a band that was taken before the caller's wait ended. Each participant counts
-    /// into tallies of its own, in its own cache, and hands their sum over with the bands that it took.
-    void TakeBands(std::size_t inParticipant)
-    {
-        Tallies tallies{};
-        std::ptrdiff_t counted = 0;
-        for (std::ptrdiff_t band = mNextBand++; band < mBandCount; band = mNextBand++, ++counted)
-            CountBand(band, tallies);
-        if (counted == 0)
-            return;
-
-        for (const HistogramData& tally : tallies)
-            Add(tally, mCounts[inParticipant]);
-        if ((mBandsDone += counted) == mBandCount)
-            mBandsDone.notify_one();
-    }
-
-    void WaitForAllBands()
-    {
-        for (std::ptrdiff_t done = mBandsDone; done < mBandCount; done = mBandsDone)
-            mBandsDone.wait(done);
-    }
-
-    void SumInto(HistogramData& ioData) const
-    {
-        for (const HistogramData& count : mCounts)
-            Add(count, ioData);
-        for (const auto channel : {&HistogramData::mRed, &HistogramData::mGreen, &HistogramData::mBlue})
-            (ioData.*channel).mMaximum = std::ranges::max((ioData.*channel).mBins);
-    }
-
-private:
-    void CountBand(std::ptrdiff_t inBand, Tallies& ioTallies) const
-    {
-        const auto* firstRow = static_cast<const std::byte*>(mFrame.mPixels);
-        const std::ptrdiff_t end = std::min<std::ptrdiff_t>((inBand + 1) * kRowsPerBand, mFrame.mHeight);
-        for (std::ptrdiff_t y = inBand * kRowsPerBand; y < end; ++y)
-            CountRow(reinterpret_cast<const Pixel*>(firstRow + y * mFrame.mRowBytes), mFrame.mWidth, ioTallies);
-    }
-
-    const FrixRecord mFrame;
-    const std::ptrdiff_t mBandCount;
-    std::vector<HistogramData> mCounts; ///< One for each participant, the caller first.
-    std::atomic<std::ptrdiff_t> mNextBand{0};
-    std::atomic<std::ptrdiff_t> mBandsDone{0};
-};
-
 } // namespace
 
 void HistogramData::Compute(Frix inFrix)
@@ -119,18 +64,22 @@ void HistogramData::Compute(Frix inFrix)
     if (!inFrix)
         return;
 
+    // The rows are shared out over the CPU pool; each thread counts into tallies of its own, and sums them itself.
     const FrixRecord frame = **inFrix;
-    const std::size_t workers = velacore::threads::CountUsableCores() - 1;
-    const auto bands = static_cast<std::size_t>(CountBands(frame));
-    const std::size_t helpers = std::min(workers, bands > 0 ? bands - 1 : 0);
+    std::vector<Tallies> tallies(velacore::threads::CountUsableCores());
+    velacore::threads::ShareBands(
+        (std::max(frame.mHeight, 0) + kRowsPerBand - 1) / kRowsPerBand,
+        [&](std::ptrdiff_t inBand, std::size_t inParticipant) { CountBand(frame, inBand, tallies[inParticipant]); },
+        [&](std::size_t inParticipant) {
+            Tallies& own = tallies[inParticipant];
+            for (std::size_t tally = 1; tally < own.size(); ++tally)
+                Add(own[tally], own.front());
+        });
 
-    const auto count = std::make_shared<BandCount>(frame, helpers + 1);
-    const velacore::threads::AsyncExecutorPtr pool = velacore::threads::GetCPUBoundExecutor();
-    for (std::size_t helper = 1; helper <= helpers; ++helper)
-        pool->Post([count, helper] { count->TakeBands(helper); });
-    count->TakeBands(0);
-    count->WaitForAllBands();
-    count->SumInto(*this);
+    for (const Tallies& counted : tallies)
+        Add(counted.front(), *this);
+    for (const auto channel : {&HistogramData::mRed, &HistogramData::mGreen, &HistogramData::mBlue})
+        (this->*channel).mMaximum = std::ranges::max((this->*channel).mBins);
 }
 
 HistogramSeries IntersectHistograms(const HistogramSeries& inFirst, const HistogramSeries& inSecond)

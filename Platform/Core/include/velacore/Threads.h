@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,15 @@ AsyncExecutorPtr GetIOBoundExecutor();
 
 /// A pool of the caller's own, for tasks that wait on the shared ones. Its last owner joins it, so is not its task.
 AsyncExecutorPtr CreateCPUBoundExecutor();
+
+/// Runs inWork(band, participant) once for each of inBands bands, which the calling thread, participant 0, and tasks
+/// of the shared CPU-bound pool take in turn until none is left; a participant is below CountUsableCores(). When
+/// given, inFinish(participant) runs on a participant after its last band, before its bands count as done, and not
+/// at all on one that took none. Returns when every band is done: it waits only for bands that a task has taken,
+/// never for a task to start, so a busy pool cannot hold it up. The work must not throw.
+using BandWork = std::function<void(std::ptrdiff_t inBand, std::size_t inParticipant)>;
+void ShareBands(std::ptrdiff_t inBands, const BandWork& inWork,
+                const std::function<void(std::size_t inParticipant)>& inFinish = {});
 
 /// A serial executor on the threads of a pool, which it keeps alive.
 SerialExecutorPtr CreateSubExecutor(const AsyncExecutorPtr& inPool);
