@@ -5,6 +5,7 @@
 #include "Host/FrameCache.h"
 #include "Media/Pellucid.h"
 #include "velacore/FaultInjection.h"
+#include "velacore/Threads.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -72,9 +73,11 @@ std::int64_t CountRowBytes(CvPixelFormat inFormat, std::int64_t inWidth)
     return inFormat == CvPixelFormat::BGRX8u ? inWidth * kChannels : 0;
 }
 
-/// A copy at least this large goes past the processor's cache: the copier never reads the new frame, and a frame
-/// that displaces the cache on its way in costs a read of every line that it writes.
-constexpr std::int64_t kStreamedCopyBytes = std::int64_t{1} << 20;
+/// A copy at least this large is shared out over the CPU pool, and goes past the processor's cache: the copier never
+/// reads the new frame, and a frame that displaces the cache on its way in costs a read of every line that it writes.
+constexpr std::int64_t kLargeCopyBytes = std::int64_t{1} << 20;
+/// What one thread takes of a large copy at a time.
+constexpr std::int64_t kCopyBandBytes = std::int64_t{64} << 10;
 
 #if defined(__SSE2__)
 /// memcpy, but without bringing the target into the cache.
@@ -90,7 +93,7 @@ void CopyStreaming(std::byte* outTarget, const std::byte* inSource, std::size_t 
     std::memcpy(outTarget + done, inSource + done, inBytes - done);
 }
 
-/// Streamed stores are ordered only by a fence, and the frame goes on to other threads.
+/// Streamed stores are ordered only by a fence, and the frame goes on to other threads: each thread fences its own.
 void FinishStreaming()
 {
     _mm_sfence();
@@ -107,18 +110,26 @@ void FinishStreaming() {}
 void CopyRows(void* outTarget, std::int64_t inTargetStep, const void* inSource, std::int64_t inSourceStep,
               std::int64_t inRows, std::int64_t inBytes)
 {
-    const bool streamed = inBytes * inRows >= kStreamedCopyBytes;
-    for (std::int64_t row = 0; row < inRows; ++row)
+    const auto target = [&](std::int64_t inRow) { return static_cast<std::byte*>(outTarget) + inRow * inTargetStep; };
+    const auto source = [&](std::int64_t inRow) {
+        return static_cast<const std::byte*>(inSource) + inRow * inSourceStep;
+    };
+    const auto bytes = static_cast<std::size_t>(inBytes);
+    if (inBytes * inRows < kLargeCopyBytes)
     {
-        auto* const target = static_cast<std::byte*>(outTarget) + row * inTargetStep;
-        const auto* const source = static_cast<const std::byte*>(inSource) + row * inSourceStep;
-        if (streamed)
-            CopyStreaming(target, source, static_cast<std::size_t>(inBytes));
-        else
-            std::memcpy(target, source, static_cast<std::size_t>(inBytes));
+        for (std::int64_t row = 0; row < inRows; ++row)
+            std::memcpy(target(row), source(row), bytes);
+        return;
     }
-    if (streamed)
-        FinishStreaming();
+
+    const std::int64_t rowsPerBand = std::max<std::int64_t>(1, kCopyBandBytes / inBytes);
+    velacore::threads::ShareBands(
+        (inRows + rowsPerBand - 1) / rowsPerBand,
+        [&](std::ptrdiff_t inBand, std::size_t) {
+            for (std::int64_t row = inBand * rowsPerBand; row < std::min(inRows, (inBand + 1) * rowsPerBand); ++row)
+                CopyStreaming(target(row), source(row), bytes);
+        },
+        [](std::size_t) { FinishStreaming(); });
 }
 
 /// Copies rows. It refuses to change the format or the size, which nothing asks of it.
