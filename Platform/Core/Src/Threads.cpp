@@ -203,6 +203,8 @@ public:
             mBandsDone.wait(done);
     }
 
+    bool AreAllTaken() const { return mNextBand >= mBands; }
+
 private:
     const std::ptrdiff_t mBands;
     const BandWork& mWork;
@@ -238,7 +240,8 @@ void ShareBands(std::ptrdiff_t inBands, const BandWork& inWork, const std::funct
     const auto helpers = static_cast<std::size_t>(std::min<std::ptrdiff_t>(CountUsableCores() - 1, inBands - 1));
     try
     {
-        for (std::size_t helper = 1; helper <= helpers; ++helper)
+        // Waking a worker costs several microseconds, in which the first ones may already have taken every band.
+        for (std::size_t helper = 1; helper <= helpers && !bands->AreAllTaken(); ++helper)
             GetCPUBoundExecutor()->Post([bands, helper] { bands->TakeBands(helper); });
     }
     catch (const std::exception& exception)
