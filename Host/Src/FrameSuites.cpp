@@ -84,7 +84,8 @@ constexpr std::int64_t kCopyBandBytes = std::int64_t{64} << 10;
 void CopyStreaming(std::byte* outTarget, const std::byte* inSource, std::size_t inBytes)
 {
     constexpr std::size_t kChunk = sizeof(__m128i);
-    const std::size_t head = std::min(inBytes, (kChunk - reinterpret_cast<std::uintptr_t>(outTarget) % kChunk) % kChunk);
+    const std::size_t head =
+        std::min(inBytes, (kChunk - reinterpret_cast<std::uintptr_t>(outTarget) % kChunk) % kChunk);
     std::memcpy(outTarget, inSource, head);
     std::size_t done = head;
     for (; done + kChunk <= inBytes; done += kChunk)
@@ -123,13 +124,13 @@ void CopyRows(void* outTarget, std::int64_t inTargetStep, const void* inSource, 
     }
 
     const std::int64_t rowsPerBand = std::max<std::int64_t>(1, kCopyBandBytes / inBytes);
-    velacore::threads::ShareBands(
-        (inRows + rowsPerBand - 1) / rowsPerBand,
-        [&](std::ptrdiff_t inBand, std::size_t) {
-            for (std::int64_t row = inBand * rowsPerBand; row < std::min(inRows, (inBand + 1) * rowsPerBand); ++row)
-                CopyStreaming(target(row), source(row), bytes);
-        },
-        [](std::size_t) { FinishStreaming(); });
+    const auto copyBand = [&](std::ptrdiff_t inBand, std::size_t) {
+        const std::int64_t end = std::min(inRows, (inBand + 1) * rowsPerBand);
+        for (std::int64_t row = inBand * rowsPerBand; row < end; ++row)
+            CopyStreaming(target(row), source(row), bytes);
+    };
+    velacore::threads::ShareBands((inRows + rowsPerBand - 1) / rowsPerBand, copyBand,
+                                  [](std::size_t) { FinishStreaming(); });
 }
 
 /// Copies rows. It refuses to change the format or the size, which nothing asks of it.

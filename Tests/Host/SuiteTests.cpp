@@ -61,8 +61,7 @@ TEST(Suites, ALargeCopyKeepsEveryByteWhereverItsRowsStartAndEnd)
     {
         const std::uint8_t* const copied = lastRow - std::ptrdiff_t{kTargetStep} * row;
         ASSERT_TRUE(std::equal(copied, copied + 4 * kWidth, source.data() + std::size_t{kSourceStep} * row)) << row;
-        ASSERT_TRUE(std::all_of(copied + 4 * kWidth, copied + kTargetStep, [](auto in) { return in == 0xEE; }))
-            << row;
+        ASSERT_TRUE(std::all_of(copied + 4 * kWidth, copied + kTargetStep, [](auto in) { return in == 0xEE; })) << row;
     }
     EXPECT_TRUE(std::all_of(target.begin(), target.begin() + 4, [](auto in) { return in == 0xEE; }));
 }

@@ -100,7 +100,8 @@ public:
 private:
     std::mutex mMutex;
     std::list<Block> mInUse;
-    std::unordered_map<void*, std::list<Block>::iterator> mWhereInUse; ///< A frame cache holds hundreds of blocks.
+    /// A frame cache holds hundreds of blocks, which a free would otherwise look through.
+    std::unordered_map<void*, std::list<Block>::iterator> mWhereInUse;
     std::list<Block> mIdle; ///< The most recently freed first.
     std::size_t mIdleBytes = 0;
 };
