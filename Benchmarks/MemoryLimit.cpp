@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::uint32_t kDevelopedLoops = 20; // As the developed frames are measured.
 constexpr std::size_t kSensorBytesPerPixel = 2;
 constexpr std::size_t kDevelopedBytesPerPixel = 4;
 

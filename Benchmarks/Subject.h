@@ -14,6 +14,9 @@ struct Subject
     R3DSDK::Clip mBareClip;
 };
 
+/// The loops of the clip in a pass of developed frames, which the memory's limit is measured against too.
+inline constexpr std::uint32_t kDevelopedLoops = 20;
+
 /// There while the benchmarks run.
 Subject& GetSubject();
 

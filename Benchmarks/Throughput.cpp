@@ -19,7 +19,7 @@
 namespace {
 
 constexpr std::uint32_t kRawLoops = 100;
-constexpr std::uint32_t kDevelopedLoops = 20;
+
 /// Clips lay each track on a page. A buffer on one too is the best case for the copy from the file cache; the plug-in's
 /// frames cannot have it, as their header comes first.
 constexpr std::align_val_t kPageAlignment{4096};

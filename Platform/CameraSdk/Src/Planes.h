@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bands.h"
+#include "ClipFormat.h"
 #include "Lanes.h"
 
 #include <cstdlib>
@@ -21,7 +22,7 @@ template <class T>
 struct PageAligned
 {
     using value_type = T;
-    static constexpr std::align_val_t kAlignment{4096};
+    static constexpr std::align_val_t kAlignment{kPageBytes};
 
     PageAligned() = default;
     template <class U>
