@@ -7,15 +7,15 @@ namespace Kestrel {
 PendingDecodes::Claim::Claim(PendingDecodes& ioPending, const RequestIdentifier& inIdentifier)
     : mIdentifier(inIdentifier)
 {
-    Map::node_type completed; // Goes after the lock.
+    FrameFuture completed; // Goes after the lock.
     const std::lock_guard lock(ioPending.mPendingMutex);
 
-    if (const auto entry = ioPending.mPendingDecodes.find(inIdentifier); entry != ioPending.mPendingDecodes.end())
+    if (const FrameFuture* entry = ioPending.mPendingDecodes.Find(inIdentifier))
     {
         // A completed request only awaits its auto-clean, and must not swallow a new one.
-        if (!entry->second.IsReady())
+        if (!entry->IsReady())
             return;
-        completed = ioPending.mPendingDecodes.extract(entry);
+        completed = ioPending.mPendingDecodes.Take(inIdentifier);
     }
     if (ioPending.mClaimed.insert(inIdentifier).second)
         mOwner = &ioPending;
@@ -32,21 +32,21 @@ PendingDecodes::Claim::~Claim()
 std::size_t PendingDecodes::Claim::Fulfil(FrameFuture inFuture)
 {
     PendingDecodes& pending = *mOwner;
+    FrameFuture replaced; // Goes after the lock.
     const std::lock_guard lock(pending.mPendingMutex);
-    pending.mPendingDecodes[mIdentifier] = std::move(inFuture);
+    replaced = pending.mPendingDecodes.Put(mIdentifier, std::move(inFuture));
     pending.mClaimed.erase(mIdentifier);
     mOwner = nullptr;
-    return pending.mPendingDecodes.size();
+    return pending.mPendingDecodes.Size();
 }
 
 FrameFuture PendingDecodes::Take(const RequestIdentifier& inIdentifier)
 {
     const std::lock_guard lock(mPendingMutex);
-    auto entry = mPendingDecodes.extract(inIdentifier);
-    return entry ? std::move(entry.mapped()) : FrameFuture();
+    return mPendingDecodes.Take(inIdentifier);
 }
 
-PendingDecodes::Map PendingDecodes::TakeAll()
+RequestTable PendingDecodes::TakeAll()
 {
     const std::lock_guard lock(mPendingMutex);
     return std::exchange(mPendingDecodes, {});
@@ -55,14 +55,14 @@ PendingDecodes::Map PendingDecodes::TakeAll()
 std::optional<std::size_t> PendingDecodes::Erase(const RequestIdentifier& inIdentifier,
                                                  const FrameFutureView& inCompleted)
 {
-    Map::node_type completed; // Goes after the lock.
+    FrameFuture completed; // Goes after the lock.
     const std::lock_guard lock(mPendingMutex);
 
-    const auto entry = mPendingDecodes.find(inIdentifier);
-    if (entry == mPendingDecodes.end() || entry->second.GetView() != inCompleted)
+    const FrameFuture* entry = mPendingDecodes.Find(inIdentifier);
+    if (!entry || entry->GetView() != inCompleted)
         return std::nullopt;
-    completed = mPendingDecodes.extract(entry);
-    return mPendingDecodes.size();
+    completed = mPendingDecodes.Take(inIdentifier);
+    return mPendingDecodes.Size();
 }
 
 } // namespace Kestrel

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "DecodeParams.h"
+#include "RequestTable.h"
 
-#include <unordered_map>
 #include <unordered_set>
 
 namespace Kestrel {
@@ -12,8 +11,6 @@ namespace Kestrel {
 class PendingDecodes
 {
 public:
-    using Map = std::unordered_map<RequestIdentifier, FrameFuture>;
-
     /// The sole right to start a request, held while its future is made. Were two threads to reach the coordinator
     /// with one request, the loser's dropped future would abort the only job.
     class Claim
@@ -36,14 +33,14 @@ public:
 
     /// Empty when the request is not pending.
     FrameFuture Take(const RequestIdentifier& inIdentifier);
-    Map TakeAll();
+    RequestTable TakeAll();
 
     /// Erases the request if it is still this completed future's. Answers how many are left when it was.
     std::optional<std::size_t> Erase(const RequestIdentifier& inIdentifier, const FrameFutureView& inCompleted);
 
 private:
     std::mutex mPendingMutex;
-    Map mPendingDecodes;
+    RequestTable mPendingDecodes;
     std::unordered_set<RequestIdentifier> mClaimed;
 };
 

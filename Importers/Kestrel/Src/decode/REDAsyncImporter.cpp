@@ -118,7 +118,7 @@ int REDAsyncImporter::OnFlush()
     if (!mCoordinator)
         return aiFailed;
 
-    const std::size_t flushed = mPending->TakeAll().size();
+    const std::size_t flushed = mPending->TakeAll().Size();
     VELA_TRACE(kTraceAsyncImporter, 6, "Flushed " << flushed << " pending decodes");
     return aiDone;
 }
