@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -33,7 +34,7 @@ constexpr Comparison kComparisons[] = {
      "below 1: a bound, not a goal"},
 };
 
-/// Prints the medians, and keeps them.
+/// Prints the medians, and keeps them; or the fastest repetition, for a benchmark that asks for it.
 class MedianReporter final : public benchmark::ConsoleReporter
 {
 public:
@@ -41,9 +42,10 @@ public:
 
     void ReportRuns(const std::vector<Run>& inRuns) override
     {
+        const bool fastest = std::ranges::any_of(inRuns, [](const Run& inRun) { return IsFastest(inRun); });
         for (const Run& run : inRuns)
         {
-            if (run.aggregate_name != "median")
+            if (fastest ? !IsFastest(run) : run.aggregate_name != "median")
                 continue;
             mTimes[run.run_name.function_name + run.run_name.args] = run.GetAdjustedRealTime();
             ConsoleReporter::ReportRuns({run});
@@ -60,6 +62,8 @@ public:
     }
 
 private:
+    static bool IsFastest(const Run& inRun) { return inRun.aggregate_name == "fastest"; }
+
     std::map<std::string, double> mTimes;
 };
 
