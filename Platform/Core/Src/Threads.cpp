@@ -241,8 +241,9 @@ void ShareBands(std::ptrdiff_t inBands, const BandWork& inWork, const std::funct
     try
     {
         // Waking a worker costs several microseconds, in which the first ones may already have taken every band.
+        const AsyncExecutorPtr pool = GetCPUBoundExecutor();
         for (std::size_t helper = 1; helper <= helpers && !bands->AreAllTaken(); ++helper)
-            GetCPUBoundExecutor()->Post([bands, helper] { bands->TakeBands(helper); });
+            pool->Post([bands, helper] { bands->TakeBands(helper); });
     }
     catch (const std::exception& exception)
     {
