@@ -10,6 +10,8 @@ using testing::Contains;
 
 constexpr char kPopup[] = "presetPopup";
 constexpr char kPrompt[] = "Choose Name: Please name this preset:";
+constexpr int kMagicMotion = 1;
+constexpr int kFirstTrack = 2;
 
 class Presets : public DialogTest
 {
@@ -61,6 +63,29 @@ TEST_F(Presets, OneSavedOnAClipAppliesOnAnotherWhoseFactsStay)
         EXPECT_SAME_BYTES(mRecord, expected);
     }
     Inspect([](UIWindow& ioWindow) { EXPECT_EQ(ioWindow[kPopup].Text(), "Tag 1.2 früh"); });
+}
+
+TEST_F(Presets, OneForATrackThatTheClipLacksAppliesWithTheClipsOwnHDRMode)
+{
+    UseClip(SmallHdrClip());
+    Store({{kISO, 1600}});
+    Edit([&](UIWindow& ioWindow) {
+        ioWindow["selectTrackPopup"].Choose("2");
+        SaveAs(ioWindow, "Dark");
+    });
+
+    // The clip's own choice is the one that its sidecar holds.
+    for (const int ownMode : {kFirstTrack, kMagicMotion})
+    {
+        UseClip(StripClip(1));
+        Store({{kHDRMode, ownMode}});
+        const std::string record = Edit([&](UIWindow& ioWindow) {
+            ioWindow["saveRMD"].Click();
+            ioWindow[kPopup].Choose("Dark");
+        });
+        EXPECT_SAME_BYTES(record, With(mRecord, {{kISO, 1600}, PresetName(u"Dark")}));
+    }
+    EXPECT_THAT(mDriver.Prompts(), ElementsAre(kPrompt));
 }
 
 TEST_F(Presets, OnlyValidFilesAreListed)
@@ -118,10 +143,15 @@ TEST_F(Presets, TheSeparatorAFileThatHasGoneAndOneThatNoDecodeCouldDevelopChange
 {
     WritePreset("Gone", With(mRecord, {{kISO, 100}}));
     WritePreset("Noise", With(mRecord, {{kKelvin, std::numeric_limits<float>::quiet_NaN()}}));
+    WritePreset("Endless", With(mRecord, {{kHDRBlend, std::numeric_limits<float>::infinity()}}));
+    // No clip has more than two tracks.
     WritePreset("Track", With(mRecord, {{kHDRMode, 1151042217}}));
+    WritePreset("Third track", With(mRecord, {{kHDRMode, 4}}));
+    WritePreset("Before the blends", With(mRecord, {{kHDRMode, -1}}));
+    const std::string kRefused[] = {"Gone", "Noise", "Endless", "Track", "Third track", "Before the blends"};
     const std::string record = Edit([&](UIWindow& ioWindow) {
         std::filesystem::remove(GetPresetPath("Gone"));
-        for (const std::string item : {"Gone", "Noise", "Track"})
+        for (const std::string& item : kRefused)
         {
             mDriver.AnswerMessageBox("OK");
             ioWindow[kPopup].Choose(item);
@@ -131,7 +161,7 @@ TEST_F(Presets, TheSeparatorAFileThatHasGoneAndOneThatNoDecodeCouldDevelopChange
         EXPECT_EQ(ioWindow[kPopup].Text(), "As Shot");
     });
     EXPECT_SAME_BYTES(record, mRecord);
-    for (const std::string name : {"Gone", "Noise", "Track"})
+    for (const std::string& name : kRefused)
         EXPECT_THAT(mDriver.Prompts(), Contains("Load Preset: \"" + name +
                                                 "\" cannot be read, or its settings are damaged. The settings are "
                                                 "unchanged."));

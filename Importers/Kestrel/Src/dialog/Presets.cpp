@@ -116,18 +116,21 @@ void KestrelSetupDialog::ReportUnusablePreset(UTF16View inName)
 }
 
 /// Listing looks only at the file's form: a preset with damaged settings is listed, and refused when it is chosen.
+/// One that was made on another clip may name a track that this one lacks: that is no damage.
 bool KestrelSetupDialog::ReadPresetFile(UTF16View inPath, bool inValidateOnly)
 {
     std::optional<ImportOptions> preset = LoadPreset(inPath);
     if (!preset || inValidateOnly)
         return preset.has_value();
-    if (!IsSaneRecord(*preset, mDataExchange->mClipInfo.mVideoTrackCount))
+    if (!IsSaneForSomeClip(*preset))
         return false;
 
     // These are facts of the clip, not part of a look.
     preset->mTrackCount = Options().mTrackCount;
     preset->mOriginalWidth = Options().mOriginalWidth;
     preset->mOriginalHeight = Options().mOriginalHeight;
+    // Only its HDR mode can still be wrong here, and it takes the clip's own.
+    MakeSaneRecord(mDataExchange->mClip, *preset);
     Options() = *preset;
     KeepBlendOfRecord();
     return true;

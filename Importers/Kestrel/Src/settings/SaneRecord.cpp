@@ -11,6 +11,9 @@
 namespace Kestrel {
 namespace {
 
+/// An HDR clip has its normal track and its dark one, and no clip has more.
+constexpr std::uint32_t kMostVideoTracks = 2;
+
 /// The runs of floats in the record, by their offsets in it.
 struct FloatRun
 {
@@ -92,6 +95,11 @@ ImportOptions MakeFallbackRecord()
 bool IsSaneRecord(const ImportOptions& inOptions, std::uint32_t inTrackCount)
 {
     return HasOnlyFiniteNumbers(inOptions) && NamesBlendOrTrack(inOptions.mHDRMode, inTrackCount);
+}
+
+bool IsSaneForSomeClip(const ImportOptions& inOptions)
+{
+    return IsSaneRecord(inOptions, kMostVideoTracks);
 }
 
 bool MakeSaneRecord(const ClipPtr& inClip, ImportOptions& ioOptions)
