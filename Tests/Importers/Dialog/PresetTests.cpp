@@ -88,6 +88,38 @@ TEST_F(Presets, OneForATrackThatTheClipLacksAppliesWithTheClipsOwnHDRMode)
     EXPECT_THAT(mDriver.Prompts(), ElementsAre(kPrompt));
 }
 
+TEST_F(Presets, NumbersBeyondTheControlsAreAppliedAsTheControlsShowThem)
+{
+    struct Field
+    {
+        std::size_t mByte;
+        const char* mNumberEdit;
+        float mInFile;
+        float mShown;
+    };
+    constexpr float kHuge = std::numeric_limits<float>::max();
+    const Field kFields[] = {
+        {kKelvin, "kelvinNumberEdit", kHuge, 9400},      {kTint, "tintNumberEdit", -kHuge, -100},
+        {kExposure, "exposureNumberEdit", 1e9f, 7},      {kLGGGainRed, "kGainRedNumberEdit", -kHuge, 0},
+        {kCDLPowerRed, "kPowerRedNumberEdit", kHuge, 2}, {kCDLSlopeRed, "kSlopeRedNumberEdit", 0.5f, 0.5f},
+    };
+    std::vector<Change> inFile = {kLegacy};
+    std::vector<Change> shown = {kLegacy, PresetName(u"Far")};
+    for (const Field& field : kFields)
+    {
+        inFile.emplace_back(field.mByte, field.mInFile);
+        shown.emplace_back(field.mByte, field.mShown);
+    }
+    WritePreset("Far", With(mRecord, inFile));
+
+    const std::string record = Edit([&](UIWindow& ioWindow) {
+        ioWindow[kPopup].Choose("Far");
+        for (const Field& field : kFields)
+            EXPECT_EQ(ioWindow[field.mNumberEdit].Value(), field.mShown) << field.mNumberEdit;
+    });
+    EXPECT_SAME_BYTES(record, With(mRecord, shown));
+}
+
 TEST_F(Presets, OnlyValidFilesAreListed)
 {
     const std::string file = AsPresetFile(mRecord);
