@@ -4,6 +4,7 @@
 #include "velaui/Containers.h"
 
 #include <array>
+#include <span>
 
 namespace Kestrel::Dialog {
 
@@ -43,6 +44,16 @@ struct ControlSet
 
     Ref<UI_PictureButton> mSetWhitePointButton;
     bool mPickerArmed = false;
+
+protected:
+    /// The start of each tree's list of its pairs.
+    std::vector<const SliderPair*> TwinPairs() const { return {&mExposure, &mKelvin, &mTint, &mContrast}; }
+
+    static void AppendPairs(std::vector<const SliderPair*>& ioPairs, std::span<const SliderPair> inGroup)
+    {
+        for (const SliderPair& pair : inGroup)
+            ioPairs.push_back(&pair);
+    }
 };
 
 /// In the white-balance layout it has nothing but that layout's picker button.
@@ -53,6 +64,16 @@ struct LegacyControlSet : ControlSet
     SliderPair mSaturation, mBrightness, mHighlight, mShadow, mFLUT;
     std::array<SliderPair, 3> mRGBGains;
     std::array<SliderPair, 9> mLiftGammaGain;
+
+    /// Every pair of the tree. One that the layout lacks has no slider.
+    std::vector<const SliderPair*> Pairs() const
+    {
+        std::vector<const SliderPair*> pairs = TwinPairs();
+        pairs.insert(pairs.end(), {&mSaturation, &mBrightness, &mHighlight, &mShadow, &mFLUT});
+        AppendPairs(pairs, mRGBGains);
+        AppendPairs(pairs, mLiftGammaGain);
+        return pairs;
+    }
 };
 
 /// Slope, offset or power: three channels, and a slider that moves them together.
@@ -75,6 +96,16 @@ struct IPP2ControlSet : ControlSet
     Ref<UI_Popup> mOutputToneMapPopup, mHighlightRolloffPopup, mOutputColorSpacePopup, mOutputGammaCurvePopup;
 
     std::array<CDLGroup*, 3> CDLGroups() { return {&mCDLPower, &mCDLSlope, &mCDLOffset}; }
+
+    /// Every pair of the tree. One that the layout lacks has no slider.
+    std::vector<const SliderPair*> Pairs() const
+    {
+        std::vector<const SliderPair*> pairs = TwinPairs();
+        pairs.push_back(&mCDLSaturation);
+        for (const CDLGroup* group : {&mCDLPower, &mCDLSlope, &mCDLOffset})
+            AppendPairs(pairs, group->mChannels);
+        return pairs;
+    }
 };
 
 /// The two codes that one of IPP2's output popups offers, in the order of its items.

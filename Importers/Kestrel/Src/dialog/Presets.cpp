@@ -64,31 +64,14 @@ void TakeAsShotSettings(const R3DSDK::Clip& inClip, ImportOptions& ioOptions)
         NameLutInRecord(inClip, ioOptions.mImageSettings.mLutHandle, ioOptions);
 }
 
-/// Every pair of both trees. One that the layout lacks has no slider.
-std::vector<const SliderPair*> ListPairs(const LegacyControlSet& inLegacy, const IPP2ControlSet& inIPP2)
-{
-    std::vector<const SliderPair*> pairs;
-    for (const ControlSet* tree : std::array<const ControlSet*, 2>{&inLegacy, &inIPP2})
-        pairs.insert(pairs.end(), {&tree->mExposure, &tree->mKelvin, &tree->mTint, &tree->mContrast});
-    pairs.insert(pairs.end(), {&inLegacy.mSaturation, &inLegacy.mBrightness, &inLegacy.mHighlight, &inLegacy.mShadow,
-                               &inLegacy.mFLUT, &inIPP2.mCDLSaturation});
-
-    using Group = std::span<const SliderPair>;
-    for (const Group group :
-         {Group(inLegacy.mRGBGains), Group(inLegacy.mLiftGammaGain), Group(inIPP2.mCDLPower.mChannels),
-          Group(inIPP2.mCDLSlope.mChannels), Group(inIPP2.mCDLOffset.mChannels)})
-        for (const SliderPair& pair : group)
-            pairs.push_back(&pair);
-    return pairs;
-}
-
 /// Brings each setting within the range of the pairs that show it, as their sliders would: otherwise OK would store
 /// a value that the dialog never showed.
-void KeepWithinPairs(const std::vector<const SliderPair*>& inPairs, ImageSettings& ioSettings)
+void KeepWithinPairs(const LegacyControlSet& inLegacy, const IPP2ControlSet& inIPP2, ImageSettings& ioSettings)
 {
-    for (const SliderPair* pair : inPairs)
-        if (pair->mSlider)
-            pair->SetField(ioSettings, pair->mRange.Clamp(pair->GetField(ioSettings)));
+    for (const std::vector<const SliderPair*>& pairs : {inLegacy.Pairs(), inIPP2.Pairs()})
+        for (const SliderPair* pair : pairs)
+            if (pair->mSlider)
+                pair->SetField(ioSettings, pair->mRange.Clamp(pair->GetField(ioSettings)));
 }
 
 bool ConfirmOverwrite(const UTF16String& inPath)
@@ -158,7 +141,7 @@ bool KestrelSetupDialog::ReadPresetFile(UTF16View inPath, bool inValidateOnly)
     preset->mOriginalHeight = Options().mOriginalHeight;
     // Only its HDR mode can still be wrong here, and it takes the clip's own.
     MakeSaneRecord(mDataExchange->mClip, *preset);
-    KeepWithinPairs(ListPairs(mLegacyControls, mIPP2Controls), preset->mImageSettings);
+    KeepWithinPairs(mLegacyControls, mIPP2Controls, preset->mImageSettings);
     Options() = *preset;
     KeepBlendOfRecord();
     return true;
