@@ -18,6 +18,7 @@ namespace Record {
 inline constexpr std::size_t kTint = 17;
 inline constexpr std::size_t kExposure = 21;
 inline constexpr std::size_t kLumaCurve = 77;
+inline constexpr std::size_t kRedCurve = 137;
 inline constexpr std::size_t kLGGGainRed = 265;
 inline constexpr std::size_t kCDLSlopeRed = 309;
 inline constexpr std::size_t kCDLPowerRed = 317;

@@ -96,15 +96,28 @@ TEST_F(Presets, NumbersBeyondTheControlsAreAppliedAsTheControlsShowThem)
         const char* mNumberEdit;
         float mInFile;
         float mShown;
+        const char* mCurve = nullptr; ///< The channel whose curve the number edit shows.
     };
     constexpr float kHuge = std::numeric_limits<float>::max();
+    constexpr float kRoomPerPoint = 0.001f;
     const Field kFields[] = {
-        {kKelvin, "kelvinNumberEdit", kHuge, 9400},      {kTint, "tintNumberEdit", -kHuge, -100},
-        {kExposure, "exposureNumberEdit", 1e9f, 7},      {kLGGGainRed, "kGainRedNumberEdit", -kHuge, 0},
-        {kCDLPowerRed, "kPowerRedNumberEdit", kHuge, 2}, {kCDLSlopeRed, "kSlopeRedNumberEdit", 0.5f, 0.5f},
+        {kKelvin, "kelvinNumberEdit", kHuge, 9400},
+        {kTint, "tintNumberEdit", -kHuge, -100},
+        {kExposure, "exposureNumberEdit", 1e9f, 7},
+        {kLGGGainRed, "kGainRedNumberEdit", -kHuge, 0},
+        {kCDLPowerRed, "kPowerRedNumberEdit", kHuge, 2},
+        {kCDLSlopeRed, "kSlopeRedNumberEdit", 0.5f, 0.5f},
+        {kHDRBlend, "BlendNumberEdit", 5, 1},
+        // Each x leaves room for the points beside it.
+        {kLumaCurve, "kShadowsXNumberEdit", kHuge, 1 - 4 * kRoomPerPoint, "Luma"},
+        {kLumaCurve + 28, "kLightsYNumberEdit", 5, 1, "Luma"},
+        {kLumaCurve + 32, "kHighlightsXNumberEdit", -kHuge, 4 * kRoomPerPoint, "Luma"},
+        {kRedCurve + 8, "kDarksXNumberEdit", 0.5f, 0.5f, "Red"},
+        {kRedCurve + 20, "kMidtonesYNumberEdit", -2, 0, "Red"},
     };
-    std::vector<Change> inFile = {kLegacy};
-    std::vector<Change> shown = {kLegacy, PresetName(u"Far")};
+    UseClip(StripClip(2));
+    std::vector<Change> inFile = {kLegacy, {kHDRMode, 0}};
+    std::vector<Change> shown = {kLegacy, {kHDRMode, 0}, PresetName(u"Far")};
     for (const Field& field : kFields)
     {
         inFile.emplace_back(field.mByte, field.mInFile);
@@ -115,7 +128,11 @@ TEST_F(Presets, NumbersBeyondTheControlsAreAppliedAsTheControlsShowThem)
     const std::string record = Edit([&](UIWindow& ioWindow) {
         ioWindow[kPopup].Choose("Far");
         for (const Field& field : kFields)
+        {
+            if (field.mCurve)
+                ioWindow["kColorChannelPopupID"].Choose(field.mCurve);
             EXPECT_EQ(ioWindow[field.mNumberEdit].Value(), field.mShown) << field.mNumberEdit;
+        }
     });
     EXPECT_SAME_BYTES(record, With(mRecord, shown));
 }

@@ -121,6 +121,12 @@ inline constexpr IPP2OutputChoice kIPP2ColorSpaces{KestrelClient::kColorSpaceRec
                                                    KestrelClient::kColorSpaceWideGamut};
 inline constexpr IPP2OutputChoice kIPP2GammaCurves{KestrelClient::kGammaBT1886, KestrelClient::kGammaLog3G10};
 
+/// What the HDR blend's slider and number edit take.
+inline constexpr Range<float> kHDRBlendRange{-1, 1, 0};
+
+/// Brings each value of the curve within what its slider and number edit take, as the slider would.
+void KeepCurveWithinSliders(KestrelClient::Curve& ioCurve);
+
 inline constexpr std::string_view kDebayerDetailPopupID = "debayerDetailPopup";
 inline constexpr std::string_view kHistogramRadioGroupID = "histogramRadioGroup";
 inline constexpr std::string_view kDecodingGroupSectionViewID = "kDecodingGroupSectionViewID";

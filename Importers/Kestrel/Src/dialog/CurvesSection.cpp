@@ -54,12 +54,18 @@ int FindValueIndex(const UI_ControlMessage& inMessage, std::string_view CurveVal
 }
 
 /// Each x leaves room for the points on either side of it.
-void SetValueRange(const SubViewBuilder& inTree, int inValueIndex)
+Range<float> GetValueRange(int inValueIndex)
 {
     const int pointsBelow = IsX(inValueIndex) ? inValueIndex / 2 : 0;
     const int pointsAbove = IsX(inValueIndex) ? kPointCount - 1 - pointsBelow : 0;
-    SetPairRange(*GetSlider(inTree, inValueIndex), *GetNumberEdit(inTree, inValueIndex),
-                 static_cast<float>(pointsBelow) * kRoomPerPoint, 1 - static_cast<float>(pointsAbove) * kRoomPerPoint);
+    return {static_cast<float>(pointsBelow) * kRoomPerPoint, 1 - static_cast<float>(pointsAbove) * kRoomPerPoint, 0};
+}
+
+void SetValueRange(const SubViewBuilder& inTree, int inValueIndex)
+{
+    const Range<float> range = GetValueRange(inValueIndex);
+    SetPairRange(*GetSlider(inTree, inValueIndex), *GetNumberEdit(inTree, inValueIndex), range.mMinimum,
+                 range.mMaximum);
 }
 
 /// Moves the points on one side (-1 below, 1 above) that the moved point has passed to just beyond it.
@@ -76,6 +82,12 @@ void PushNeighbours(const SubViewBuilder& inTree, int inMovedPoint, int inSide)
 }
 
 } // namespace
+
+void KeepCurveWithinSliders(KestrelClient::Curve& ioCurve)
+{
+    for (int index = 0; index < kValueCount; ++index)
+        ioCurve.mValues[index] = GetValueRange(index).Clamp(ioCurve.mValues[index]);
+}
 
 void KestrelSetupDialog::InitCurvesSectionView()
 {

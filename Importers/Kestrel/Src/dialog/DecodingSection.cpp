@@ -12,7 +12,6 @@ constexpr std::string_view kOrientationCheckboxID = "kUseCameraOrientationCheckb
 constexpr std::string_view kTrackPopupID = "selectTrackPopup";
 constexpr std::string_view kBlendSliderID = "BlendSlider";
 constexpr std::string_view kBlendNumberEditID = "BlendNumberEdit";
-constexpr Range<float> kBlendRange{-1, 1, 0};
 
 void ShowBlend(const SubViewBuilder& inTree, float inBlend)
 {
@@ -35,7 +34,7 @@ void KestrelSetupDialog::InitDecodingSectionView()
         slider->NotifyWhenChangedInteractively(Bind(&Self::OnBlendSliderChanged));
         const auto numberEdit = tree->mBuilder->GetControl<UI_HotTextNumber>(kBlendNumberEditID);
         numberEdit->NotifyWhenChangedInteractively(Bind(&Self::OnBlendNumberEditChanged));
-        SetPairRange(*slider, *numberEdit, kBlendRange.mMinimum, kBlendRange.mMaximum);
+        SetPairRange(*slider, *numberEdit, kHDRBlendRange.mMinimum, kHDRBlendRange.mMaximum);
         Wire<UI_Popup>(*tree, kDebayerDetailPopupID, &Self::OnDebayerDetailPopupChanged);
     }
 
@@ -132,7 +131,7 @@ void KestrelSetupDialog::OnBlendSliderChanged()
 void KestrelSetupDialog::OnBlendNumberEditChanged()
 {
     const double typed = GetActiveSubViewBuilder().GetControl<UI_HotTextNumber>(kBlendNumberEditID)->GetValue();
-    SetHDRBlend(kBlendRange.Clamp(static_cast<float>(typed)));
+    SetHDRBlend(kHDRBlendRange.Clamp(static_cast<float>(typed)));
 }
 
 void KestrelSetupDialog::OnDebayerDetailPopupChanged()

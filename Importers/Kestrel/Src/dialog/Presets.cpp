@@ -64,14 +64,18 @@ void TakeAsShotSettings(const R3DSDK::Clip& inClip, ImportOptions& ioOptions)
         NameLutInRecord(inClip, ioOptions.mImageSettings.mLutHandle, ioOptions);
 }
 
-/// Brings each setting within the range of the pairs that show it, as their sliders would: otherwise OK would store
-/// a value that the dialog never showed.
-void KeepWithinPairs(const LegacyControlSet& inLegacy, const IPP2ControlSet& inIPP2, ImageSettings& ioSettings)
+/// Brings each setting within what the controls that show it take, as they would: otherwise OK would store a value
+/// that the dialog never showed.
+void KeepWithinControls(const LegacyControlSet& inLegacy, const IPP2ControlSet& inIPP2, ImportOptions& ioOptions)
 {
+    ImageSettings& settings = ioOptions.mImageSettings;
     for (const std::vector<const SliderPair*>& pairs : {inLegacy.Pairs(), inIPP2.Pairs()})
         for (const SliderPair* pair : pairs)
             if (pair->mSlider)
-                pair->SetField(ioSettings, pair->mRange.Clamp(pair->GetField(ioSettings)));
+                pair->SetField(settings, pair->mRange.Clamp(pair->GetField(settings)));
+    for (int channel = 0; channel < kCurveChannelCount; ++channel)
+        KeepCurveWithinSliders(GetCurve(settings, channel));
+    ioOptions.mHDRBlend = kHDRBlendRange.Clamp(ioOptions.mHDRBlend);
 }
 
 bool ConfirmOverwrite(const UTF16String& inPath)
@@ -141,7 +145,7 @@ bool KestrelSetupDialog::ReadPresetFile(UTF16View inPath, bool inValidateOnly)
     preset->mOriginalHeight = Options().mOriginalHeight;
     // Only its HDR mode can still be wrong here, and it takes the clip's own.
     MakeSaneRecord(mDataExchange->mClip, *preset);
-    KeepWithinPairs(mLegacyControls, mIPP2Controls, preset->mImageSettings);
+    KeepWithinControls(mLegacyControls, mIPP2Controls, *preset);
     Options() = *preset;
     KeepBlendOfRecord();
     return true;
