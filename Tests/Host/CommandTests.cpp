@@ -162,6 +162,21 @@ TEST_F(Commands, SettingsTravelThroughTheSidecarToAnotherProcess)
     }
 }
 
+TEST_F(Commands, AReloadOverASidecarThatCannotBeReadSaysSoAndKeepsTheOptions)
+{
+    const std::string record = MakeRecordWithISO(3200);
+    const std::string path = WriteFile(mFolder / "kept", record);
+    const std::string sidecar = mFolder / "Rolle ü/my clip.rmd";
+    for (const std::string& unreadable : UnreadableSidecars("look.cube"))
+    {
+        WriteFile(sidecar, unreadable);
+        ExpectFailure({"rmd", "reload", kClip, "--options", "kept"},
+                      kClip + ": cannot read the clip's settings: " + sidecar +
+                          " could not be read. The settings were not changed.");
+        EXPECT_SAME_BYTES(ReadFile(path), record);
+    }
+}
+
 TEST_F(Commands, HelpAndTracesComeOnRequest)
 {
     EXPECT_THAT(Succeed({"--help"}), HasSubstr("make-clip"));

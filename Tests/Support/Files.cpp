@@ -162,4 +162,16 @@ std::string SidecarJustBeyondTheLimits(std::string_view inLutPath)
     return sidecar.insert(sidecar.find("<looks2>"), "<c/>");
 }
 
+std::vector<std::string> UnreadableSidecars(std::string_view inLutPath)
+{
+    constexpr std::size_t kLargestSidecar = 4 << 20;
+    constexpr std::size_t kDeepestNesting = 256;
+
+    const std::string readable = SidecarNaming(inLutPath);
+    const std::string rest = readable.substr(std::string_view("<rmd>").size());
+    return {std::string("\x89garbage\0", 10) + readable,
+            readable + std::string(kLargestSidecar - readable.size() + 1, ' '),
+            "<rmd>" + Repeated("<b>", kDeepestNesting) + Repeated("</b>", kDeepestNesting) + rest};
+}
+
 } // namespace Testing

@@ -26,17 +26,20 @@ velacore::UTF16String GetPresetsFolder()
 }
 
 /// The result code cannot say why; the host's log can.
-int SaveAndLogFailure(const ClipPtr& inClip, const ImportOptions& inOptions)
+int AnswerAndLog(const std::optional<velacore::UTF16String>& inFailure)
 {
-    const auto failure = SaveToSidecar(inClip, inOptions);
-    if (failure)
-        velacore::logging::LogException(velacore::config::vela_exception(velacore::UTF16ToUTF8(*failure)),
+    if (inFailure)
+        velacore::logging::LogException(velacore::config::vela_exception(velacore::UTF16ToUTF8(*inFailure)),
                                         "Kestrel::Kestrel::OnPerformSourceSettingsCommand");
-    return failure ? imFailed : imDone;
+    return inFailure ? imFailed : imDone;
 }
 
-void ResetToClipSettings(const ClipPtr& inClip, imSourceSettingsBlock& ioBlock)
+/// Changes nothing when the clip's settings cannot be taken, and says why.
+std::optional<velacore::UTF16String> ResetToClipSettings(const ClipPtr& inClip, imSourceSettingsBlock& ioBlock)
 {
+    if (auto refusal = CheckReloadFromSidecar(inClip))
+        return refusal;
+
     auto& options = As<ImportOptions>(ioBlock.mOptions);
     const ImageSettings defaults = GetDefaultImageSettings(*inClip);
 
@@ -47,6 +50,7 @@ void ResetToClipSettings(const ClipPtr& inClip, imSourceSettingsBlock& ioBlock)
     UpdateHDRSettingsFromRMD(inClip, options);
     options.mImageSettings = defaults;
     NameLutInRecord(*inClip, defaults.mLutHandle, options);
+    return std::nullopt;
 }
 
 void FillCommandBlock(const R3DSDK::Clip& inClip, const ZenoR3FileClient& inInfo, imSourceSettingsBlock& ioBlock)
@@ -112,11 +116,10 @@ int Kestrel::OnPerformSourceSettingsCommand(const imSourceSettingsCommandRec& in
     if (!HasOpenClip())
         return imDone;
     if (block.mCommand == imCommandSaveSidecar)
-        return SaveAndLogFailure(mClip, options);
+        return AnswerAndLog(SaveToSidecar(mClip, options));
     if (block.mCommand == imCommandReset)
-        ResetToClipSettings(mClip, block);
-    else
-        FillCommandBlock(*mClip, *mClipInfo, block);
+        return AnswerAndLog(ResetToClipSettings(mClip, block));
+    FillCommandBlock(*mClip, *mClipInfo, block);
     return imDone;
 }
 

@@ -108,6 +108,35 @@ TEST_F(Sidecar, ReloadChangesNothingWhenTheClipHasGone)
     EXPECT_SAME_BYTES(record, mRecord);
 }
 
+TEST_F(Sidecar, ReloadOverASidecarThatCannotBeReadSaysSoAndChangesNothing)
+{
+    Store({{kExposure, 1.5f}, {kKelvin, 3200.f}, Flag(kLutEnabled, true), LutPath(MakeLut("own.cube"))});
+    const std::vector<std::string> unreadable = UnreadableSidecars("own.cube");
+    for (const std::string& sidecar : unreadable)
+    {
+        WriteFile(GetSidecarPath(), sidecar);
+        const std::string record = Edit([&](UIWindow& ioWindow) {
+            const std::string kelvin = ioWindow["kelvinNumberEdit"].Text();
+            mDriver.AnswerMessageBox("OK");
+            ioWindow["reset"].Click();
+            EXPECT_EQ(ioWindow["kelvinNumberEdit"].Text(), kelvin);
+            EXPECT_EQ(ioWindow[kLutNames].Text(), "own.cube");
+        });
+        EXPECT_SAME_BYTES(record, mRecord);
+        EXPECT_EQ(ReadFile(GetSidecarPath()), sidecar);
+    }
+    EXPECT_EQ(mDriver.Prompts(),
+              std::vector<std::string>(unreadable.size(), "Reload from RMD: " + GetSidecarPath() +
+                                                              " could not be read. The settings were not changed."));
+
+    // Without a sidecar the clip's own settings are the camera's.
+    std::filesystem::remove(GetSidecarPath());
+    const float cameraKelvin = Peek<float>(OpenClip(mClipPath).GetOptions(), kKelvin);
+    ASSERT_NE(cameraKelvin, 3200.f);
+    const std::string record = Edit([](UIWindow& ioWindow) { ioWindow["reset"].Click(); });
+    EXPECT_EQ(Peek<float>(record, kKelvin), cameraKelvin);
+}
+
 TEST_F(Sidecar, ASaveThatFailsSaysSoAndLeavesTheFile)
 {
     const std::string sidecar = SidecarNaming("earlier.cube");

@@ -2,6 +2,8 @@
 
 #include "R3DSDK/Clip.h"
 
+#include <unistd.h>
+
 namespace Testing {
 namespace {
 
@@ -182,6 +184,40 @@ TEST_F(SettingsCommand, ResetChangesOnlyWhatTheClipHasASayIn)
         EXPECT_SAME_BYTES(mRecord, expected);
         EXPECT_EQ(mLutName, lut.mLutName);
     }
+}
+
+TEST_F(SettingsCommand, ResetOverASidecarThatCannotBeReadAnswers5AndChangesNothing)
+{
+    Poke<float>(mRecord, kKelvin, 3200.f);
+    ChooseLut(mFarLut);
+    const std::string edited = mRecord;
+    const std::vector<std::string> unreadable = UnreadableSidecars("near.cube");
+    for (const std::string& sidecar : unreadable)
+    {
+        WriteFile(GetSidecarPath(), sidecar);
+        EXPECT_EQ(Run(kReset), 5);
+        EXPECT_SAME_BYTES(mRecord, edited);
+        EXPECT_EQ(mLutName, "the host's");
+    }
+    EXPECT_EQ(mLog.Count(GetSidecarPath() + " could not be read. The settings were not changed."),
+              static_cast<int>(unreadable.size()));
+
+    std::filesystem::remove(GetSidecarPath());
+    EXPECT_EQ(Run(kReset), 0);
+    EXPECT_NE(Peek<float>(mRecord, kKelvin), 3200.f) << "without a sidecar, the camera's settings are the clip's";
+}
+
+TEST_F(SettingsCommand, ResetOverASidecarThatTheUserCannotReadChangesNothing)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads a file whatever its permissions say";
+    WriteFile(GetSidecarPath(), SidecarNaming("near.cube"));
+    std::filesystem::permissions(GetSidecarPath(), std::filesystem::perms::none);
+    Poke<float>(mRecord, kKelvin, 3200.f);
+    const std::string edited = mRecord;
+
+    EXPECT_EQ(Run(kReset), 5);
+    EXPECT_SAME_BYTES(mRecord, edited);
 }
 
 TEST_F(SettingsCommand, ALutWhosePathARecordCannotHoldIsNamedAsTheSidecarsOrSwitchedOff)

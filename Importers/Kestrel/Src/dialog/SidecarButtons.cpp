@@ -17,6 +17,12 @@ void KestrelSetupDialog::OnResetButton()
     LoadClip(clip, ClipInfo().mPath.GetPath());
     if (clip->GetStatus() != R3DSDK::kStatusOK)
         return;
+    if (const auto refusal = CheckReloadFromSidecar(clip))
+    {
+        velaui::dialogs::SimpleErrorMessageBox(Localize("$$$/TesseraUI/KestrelSetupDialog/ReloadRMD=Reload from RMD"),
+                                               *refusal);
+        return;
+    }
 
     UpdateHDRSettingsFromRMD(clip, Options());
     KeepBlendOfRecord();

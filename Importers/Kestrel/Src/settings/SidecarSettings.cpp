@@ -32,6 +32,15 @@ R3DSDK::Status WriteHDRChoice(const R3DSDK::Clip& inClip, const ImportOptions& i
     return inClip.WriteRmdHdrSettings(false, {}, std::int64_t{inOptions.mHDRMode} - kHDRFirstTrack);
 }
 
+/// The sidecar's path and what its state has prevented, when the clip's sidecar is there but cannot be read.
+std::optional<velacore::UTF16String> DescribeUnreadableSidecar(const ClipPtr& inClip, std::string_view inPrevented)
+{
+    const velacore::UTF16String sidecar = GetSidecarPath(GetClipPath(inClip));
+    if (!IsUnreadableSidecar(sidecar))
+        return std::nullopt;
+    return sidecar + Localize(inPrevented);
+}
+
 } // namespace
 
 void UpdateHDRSettingsFromRMD(const ClipPtr& inClip, ImportOptions& ioOptions)
@@ -70,9 +79,10 @@ SdkHdrProcessingSettings MakeHdrBlendSettings(const ImportOptions& inOptions)
 std::optional<velacore::UTF16String> SaveToSidecar(const ClipPtr& inClip, const ImportOptions& inOptions)
 {
     // Else its LUT, which the SDK could not find in it, would be reported as the reason.
-    if (const velacore::UTF16String sidecar = GetSidecarPath(GetClipPath(inClip)); IsUnreadableSidecar(sidecar))
-        return sidecar + Localize("$$$/TesseraUI/KestrelSetupDialog/SaveRMDUnreadable= could not be read. The "
-                                  "settings were not saved.");
+    if (auto unreadable = DescribeUnreadableSidecar(
+            inClip,
+            "$$$/TesseraUI/KestrelSetupDialog/SaveRMDUnreadable= could not be read. The settings were not saved."))
+        return unreadable;
 
     SdkImageProcessingSettings settings = SDKSettingsFromImportOptions(inOptions.mImageSettings);
     if (settings.mLutEnabled)
@@ -88,6 +98,13 @@ std::optional<velacore::UTF16String> SaveToSidecar(const ClipPtr& inClip, const 
         return Localize(
             "$$$/TesseraUI/KestrelSetupDialog/SaveRMDFailed=The settings could not be written to the clip's RMD file.");
     return std::nullopt;
+}
+
+std::optional<velacore::UTF16String> CheckReloadFromSidecar(const ClipPtr& inClip)
+{
+    return DescribeUnreadableSidecar(
+        inClip,
+        "$$$/TesseraUI/KestrelSetupDialog/ReloadRMDUnreadable= could not be read. The settings were not changed.");
 }
 
 } // namespace Kestrel

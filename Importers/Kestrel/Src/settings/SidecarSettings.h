@@ -20,4 +20,8 @@ SdkHdrProcessingSettings MakeHdrBlendSettings(const ImportOptions& inOptions);
 /// that cannot be read is never written over.
 [[nodiscard]] std::optional<velacore::UTF16String> SaveToSidecar(const ClipPtr& inClip, const ImportOptions& inOptions);
 
+/// Why the clip's own settings, as its files give them now, cannot take the place of the record's; for the user.
+/// Nothing when they can. A sidecar that is there but cannot be read would give the camera's settings in silence.
+[[nodiscard]] std::optional<velacore::UTF16String> CheckReloadFromSidecar(const ClipPtr& inClip);
+
 } // namespace Kestrel

@@ -41,5 +41,8 @@ std::vector<std::string> EndlessSidecars(std::string_view inLutPath);
 std::string SidecarAtTheLimits(std::string_view inLutPath);
 /// The same with one node more.
 std::string SidecarJustBeyondTheLimits(std::string_view inLutPath);
+/// Sidecars that are there but that no reader takes, each naming the LUT: garbage, one too large and one nested too
+/// deep.
+std::vector<std::string> UnreadableSidecars(std::string_view inLutPath);
 
 } // namespace Testing
