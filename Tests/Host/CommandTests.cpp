@@ -177,6 +177,23 @@ TEST_F(Commands, AReloadOverASidecarThatCannotBeReadSaysSoAndKeepsTheOptions)
     }
 }
 
+TEST_F(Commands, ASaveGoesThroughASidecarThatLinksToAFileNotThereYet)
+{
+    WriteFile(mFolder / "saved", MakeRecordWithISO(3200));
+    const std::string sidecar = mFolder / "Rolle ü/my clip.rmd";
+    std::filesystem::create_directories(mFolder / "shared");
+    std::filesystem::create_symlink("../shared/my clip.rmd", sidecar);
+
+    Succeed({"rmd", "save", kClip, "--options", "saved"});
+    EXPECT_TRUE(std::filesystem::is_symlink(sidecar));
+    EXPECT_THAT(ReadFile(mFolder / "shared/my clip.rmd"), HasSubstr("iso=\"3200\""));
+
+    std::filesystem::remove(sidecar);
+    std::filesystem::create_symlink("../nowhere/my clip.rmd", sidecar);
+    ExpectFailure({"rmd", "save", kClip, "--options", "saved"}, kClip + ": cannot save the sidecar");
+    EXPECT_EQ(std::filesystem::read_symlink(sidecar), "../nowhere/my clip.rmd");
+}
+
 TEST_F(Commands, HelpAndTracesComeOnRequest)
 {
     EXPECT_THAT(Succeed({"--help"}), HasSubstr("make-clip"));

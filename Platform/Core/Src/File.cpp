@@ -48,6 +48,36 @@ std::string NameTemporaryBeside(const std::filesystem::path& inTarget)
     return inTarget.parent_path() / (".kiln-" + std::to_string(getpid()) + '-' + std::to_string(++sCount));
 }
 
+bool IsLink(const std::filesystem::path& inPath, std::error_code& outError)
+{
+    const std::filesystem::file_status status = std::filesystem::symlink_status(inPath, outError);
+    if (status.type() == std::filesystem::file_type::not_found)
+        outError.clear();
+    return std::filesystem::is_symlink(status);
+}
+
+/// The file that a write to the path changes. A link is followed even to a target that is not there yet, which a
+/// rename would otherwise put a plain file in the place of.
+std::filesystem::path ResolveWriteTarget(const std::filesystem::path& inPath, std::error_code& outError)
+{
+    namespace fs = std::filesystem;
+    constexpr int kMostLinks = 40; // As many as the kernel follows.
+
+    fs::path path = fs::absolute(inPath, outError);
+    for (int links = 0; !outError && IsLink(path, outError); ++links)
+    {
+        if (links == kMostLinks)
+        {
+            outError = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+            break;
+        }
+        const fs::path target = fs::read_symlink(path, outError);
+        if (!outError)
+            path = fs::weakly_canonical(path.parent_path(), outError) / target;
+    }
+    return outError ? path : fs::weakly_canonical(path, outError);
+}
+
 } // namespace
 
 File::~File()
@@ -102,9 +132,8 @@ Result File::ReadAt(std::uint64_t inPosition, void* outBytes, std::size_t inSize
 
 Result File::Create(UTF16View inPath)
 {
-    // A link is written through, not replaced.
     std::error_code error;
-    mTarget = std::filesystem::weakly_canonical(UTF16ToUTF8(inPath), error);
+    mTarget = ResolveWriteTarget(UTF16ToUTF8(inPath), error);
     if (error)
         return Fail(error.value());
 

@@ -66,6 +66,31 @@ TEST_F(Writing, GoesThroughALinkAndKeepsThePermissions)
     EXPECT_EQ(std::filesystem::status(mPath).permissions(), permissions);
 }
 
+TEST_F(Writing, GoesThroughALinkToAFileThatIsNotThereYetAndKeepsTheLink)
+{
+    const TemporaryFolder elsewhere;
+    std::filesystem::create_symlink(mFolder / "new", elsewhere / "absolute");
+    std::filesystem::create_symlink("absolute", elsewhere / "relative");
+
+    EXPECT_EQ(File::WriteWhole(UTF8ToUTF16(elsewhere / "relative"), "new"), kResultOK);
+    EXPECT_EQ(ReadFile(mFolder / "new"), "new");
+    EXPECT_THAT(ListFolder(elsewhere.Path()), ElementsAre("absolute", "relative"));
+    for (const char* link : {"absolute", "relative"})
+        EXPECT_TRUE(std::filesystem::is_symlink(elsewhere / link)) << link;
+}
+
+TEST_F(Writing, ALinkIntoAFolderThatIsNotThereStaysAsItIs)
+{
+    const std::string link = mFolder / "link";
+    std::filesystem::create_symlink("missing/file", link);
+    EXPECT_EQ(File::WriteWhole(UTF8ToUTF16(link), "new"), kResultNotFound);
+    EXPECT_EQ(std::filesystem::read_symlink(link), "missing/file");
+
+    std::filesystem::create_symlink("loop", mFolder / "loop");
+    EXPECT_EQ(File::WriteWhole(UTF8ToUTF16(mFolder / "loop"), "new"), kResultFailed);
+    EXPECT_TRUE(std::filesystem::is_symlink(mFolder / "loop"));
+}
+
 TEST_F(Writing, NeedsAFolderAndReplacesOnlyARegularFile)
 {
     EXPECT_EQ(File::WriteWhole(UTF8ToUTF16(mFolder / "missing/file"), "new"), kResultNotFound);

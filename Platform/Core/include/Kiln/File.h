@@ -28,6 +28,7 @@ public:
     /// The same at a position, which several threads may do at once.
     velacore::Result ReadAt(std::uint64_t inPosition, void* outBytes, std::size_t inSize) const;
 
+    /// A link is written through and stays, also when its target is not there yet; the target's folder must be.
     velacore::Result Create(velacore::UTF16View inPath);
     /// Fault site "file.write".
     velacore::Result Write(const void* inBytes, std::size_t inSize);
