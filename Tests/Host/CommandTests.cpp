@@ -190,7 +190,9 @@ TEST_F(Commands, ASaveGoesThroughASidecarThatLinksToAFileNotThereYet)
 
     std::filesystem::remove(sidecar);
     std::filesystem::create_symlink("../nowhere/my clip.rmd", sidecar);
-    ExpectFailure({"rmd", "save", kClip, "--options", "saved"}, kClip + ": cannot save the sidecar");
+    ExpectFailure({"rmd", "save", kClip, "--options", "saved"},
+                  kClip + ": cannot save the sidecar: The settings could not be written to the clip's RMD file: no "
+                          "such file or folder");
     EXPECT_EQ(std::filesystem::read_symlink(sidecar), "../nowhere/my clip.rmd");
 }
 
@@ -260,6 +262,12 @@ TEST_F(Commands, AWriteThatFailsHalfWayKeepsTheFileThatWasThere)
     ExpectFailure({"audio", "sound.r3d", "--out", "kept"}, full);
     ExpectFailure({"frame", "sound.r3d", "--out", "kept"}, full);
     EXPECT_SAME_BYTES(ReadFile(path), record);
+
+    const std::string sidecar = WriteFile(mFolder / "Rolle ü/my clip.rmd", SidecarNaming("look.cube"));
+    ExpectFailure({"rmd", "save", kClip, "--options", "kept"},
+                  kClip + ": cannot save the sidecar: The settings could not be written to the clip's RMD file: the "
+                          "disk is full");
+    EXPECT_EQ(ReadFile(sidecar), SidecarNaming("look.cube"));
 }
 
 } // namespace

@@ -154,7 +154,8 @@ TEST_F(Sidecar, ASaveThatFailsSaysSoAndLeavesTheFile)
     EXPECT_SAME_BYTES(Edit(failToSave), mRecord);
 
     EXPECT_THAT(mDriver.Prompts(),
-                ElementsAre(HasSubstr("their LUT cannot be loaded"), HasSubstr("could not be written")));
+                ElementsAre(HasSubstr("their LUT cannot be loaded"),
+                            "Save to RMD: The settings could not be written to the clip's RMD file: the disk is full"));
 }
 
 TEST_F(Sidecar, ASaveOverASidecarThatCannotBeReadSaysSoAndChangesNothing)

@@ -149,6 +149,7 @@ TEST_F(SettingsCommand, ASaveThatFailsInEitherWriteAnswers5)
     mFaults.Fail("file.write", 1);
     EXPECT_EQ(Run(kSave), 5);
     mFaults.Release("file.write");
+    EXPECT_EQ(mLog.Count("The settings could not be written to the clip's RMD file: the disk is full"), 2);
 
     // Its LUT cannot be found in a sidecar that cannot be read, but that is not what went wrong.
     ChooseLut("SideCarLut");

@@ -2,6 +2,7 @@
 
 #include "ClipFiles.h"
 #include "ClipSettings.h"
+#include "Kiln/File.h"
 #include "SettingsConversion.h"
 #include "velacore/Timing.h"
 
@@ -39,6 +40,16 @@ std::optional<velacore::UTF16String> DescribeUnreadableSidecar(const ClipPtr& in
     if (!IsUnreadableSidecar(sidecar))
         return std::nullopt;
     return sidecar + Localize(inPrevented);
+}
+
+velacore::UTF16String DescribeFailedWrite(velacore::Result inFileFailure)
+{
+    if (!velacore::ResultFailed(inFileFailure))
+        return Localize(
+            "$$$/TesseraUI/KestrelSetupDialog/SaveRMDFailed=The settings could not be written to the clip's RMD file.");
+    return Localize("$$$/TesseraUI/KestrelSetupDialog/SaveRMDFailedBecause=The settings could not be written to the "
+                    "clip's RMD file: ") +
+           velacore::UTF8ToUTF16(Kiln::DescribeFileResult(inFileFailure));
 }
 
 } // namespace
@@ -93,10 +104,11 @@ std::optional<velacore::UTF16String> SaveToSidecar(const ClipPtr& inClip, const 
                             "cannot be loaded.");
     }
 
+    // The SDK answers only that it failed; the file layer knows why.
+    const Kiln::WriteFailureWatch watch;
     if (inClip->WriteRmdSettings(settings) != R3DSDK::kStatusOK ||
         WriteHDRChoice(*inClip, inOptions) != R3DSDK::kStatusOK)
-        return Localize(
-            "$$$/TesseraUI/KestrelSetupDialog/SaveRMDFailed=The settings could not be written to the clip's RMD file.");
+        return DescribeFailedWrite(watch.GetLastFailure());
     return std::nullopt;
 }
 
