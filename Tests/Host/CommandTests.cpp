@@ -263,6 +263,9 @@ TEST_F(Commands, AWriteThatFailsHalfWayKeepsTheFileThatWasThere)
     ExpectFailure({"frame", "sound.r3d", "--out", "kept"}, full);
     EXPECT_SAME_BYTES(ReadFile(path), record);
 
+    ExpectFailure({"copy", kClip, "backup"},
+                  kClip + ": cannot copy to " + mFolder / "backup/Rolle ü/my clip.r3d" + ": the disk is full");
+
     const std::string sidecar = WriteFile(mFolder / "Rolle ü/my clip.rmd", SidecarNaming("look.cube"));
     ExpectFailure({"rmd", "save", kClip, "--options", "kept"},
                   kClip + ": cannot save the sidecar: The settings could not be written to the clip's RMD file: the "

@@ -7,6 +7,8 @@
 #include "SuiteCache.h"
 #include "velacore/FileUtils.h"
 
+#include <filesystem>
+
 namespace Kestrel {
 
 using namespace velacore;
@@ -56,6 +58,36 @@ int AnswerForFailedCopy(Result inResult)
 bool IsEmpty(const char16_t* inText)
 {
     return !inText || *inText == u'\0';
+}
+
+/// The outermost of the folders that making this one would create; empty when it is there.
+std::filesystem::path FindOutermostMissingFolder(const std::filesystem::path& inFolder)
+{
+    std::filesystem::path missing;
+    std::error_code error;
+    for (std::filesystem::path folder = inFolder;
+         folder.has_relative_path() && !std::filesystem::exists(folder, error) && !error; folder = folder.parent_path())
+        missing = folder;
+    return missing;
+}
+
+bool IsEmptyFolder(const std::filesystem::path& inPath)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(inPath, error)) &&
+           std::filesystem::is_empty(inPath, error) && !error;
+}
+
+/// From the innermost folder out to the outermost one, as long as each is an empty folder: a failed copy is to
+/// leave none that it made and that holds nothing.
+void RemoveEmptyFolders(const std::filesystem::path& inInnermost, const std::filesystem::path& inOutermost)
+{
+    if (inOutermost.empty())
+        return;
+    std::error_code error;
+    for (std::filesystem::path folder = inInnermost;; folder = folder.parent_path())
+        if (!IsEmptyFolder(folder) || !std::filesystem::remove(folder, error) || folder == inOutermost)
+            return;
 }
 
 } // namespace
@@ -113,6 +145,8 @@ int Kestrel::OnCopyClipFiles(const imCopyRec& inRecord) const
         return imFailed;
 
     const UTF16String targetFolder = GetFullDirectoryPart(inRecord.mDestinationPath);
+    const std::filesystem::path targetFolderPath = UTF16ToUTF8(StripTrailingSlash(targetFolder));
+    const std::filesystem::path madeFolder = FindOutermostMissingFolder(targetFolderPath);
     EnsureDirectoryExists(targetFolder);
 
     int answer = imDone;
@@ -125,6 +159,8 @@ int Kestrel::OnCopyClipFiles(const imCopyRec& inRecord) const
             answer = AnswerForFailedCopy(result);
         ++progress.mFileIndex;
     }
+    if (answer != imDone)
+        RemoveEmptyFolders(targetFolderPath, madeFolder);
     return answer;
 }
 

@@ -81,6 +81,21 @@ TEST_F(Copying, ACancelledOrFailedCopyKeepsWhatWasThereAndLeavesNothingNew)
     EXPECT_EQ(ReadFile(mTarget), "earlier");
 }
 
+TEST_F(Copying, AFailedCopyTakesAwayTheFoldersThatItMadeWhileTheyAreEmpty)
+{
+    fs::create_directories(mFolder / "kept");
+    mFaults.Fail("file.write");
+    EXPECT_EQ(CopyTo(mFolder / "new/backup/clip.r3d"), 21);
+    EXPECT_EQ(CopyTo(mFolder / "kept/backup/clip.r3d"), 21);
+    EXPECT_EQ(CopyTo(mFolder / "kept/clip.r3d"), 21);
+    EXPECT_FALSE(fs::exists(mFolder / "new"));
+    EXPECT_THAT(ListFolder(mFolder / "kept"), IsEmpty());
+
+    mFaults.Fail("file.write", 1);
+    EXPECT_EQ(CopyTo(mTarget), 21);
+    EXPECT_THAT(ListFolder(mFolder / "backup"), ElementsAre("clip.r3d")) << "what was copied stays";
+}
+
 TEST_F(Copying, GoesOnAfterAFailureAndAnswersTheLast)
 {
     fs::create_directories(mTarget);
