@@ -1,6 +1,6 @@
 #include "ColorLibrary.h"
 
-#include "Numbers.h"
+#include "CubeText.h"
 
 #include "velacore/FaultInjection.h"
 #include "velacore/Immortal.h"
@@ -8,9 +8,7 @@
 #include <OpenColorIO/OpenColorIO.h>
 
 #include <algorithm>
-#include <cctype>
 #include <condition_variable>
-#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 
@@ -23,23 +21,12 @@ namespace OCIO = OCIO_NAMESPACE;
 constexpr int kResampledSize = 65;
 /// OpenColorIO refuses a power of 0.
 constexpr double kSmallestPower = 1e-3;
-
-struct TableLimit
-{
-    std::string_view mKeyword;
-    std::uint64_t mLargestSize;
-    int mDimensions;
-};
-
-/// What OpenColorIO's .cube reader takes. It reads a larger table whole before it says so, and then lets every other
-/// reader try the file.
-constexpr TableLimit kTableLimits[] = {{"LUT_1D_SIZE", 1 << 20, 1}, {"LUT_3D_SIZE", 129, 3}};
-constexpr std::string_view kBlanks = " \t\r";
-constexpr std::string_view kEntryStarts = "0123456789+-.";
+/// OpenColorIO's matrices are 4 by 4, with alpha last.
+constexpr int kMatrixSide = 4;
 
 /// OpenColorIO's static objects are destroyed at exit, when a worker may still be decoding. The exit waits for the
-/// calls that are under way and shuts out later ones. The mutex guards only the count, so that a CDL is applied while
-/// a large file is being read.
+/// calls that are under way and shuts out later ones. Each mutex guards only the count, or one short step, so that a
+/// CDL is applied while a large file is being read.
 struct Library
 {
     Library()
@@ -49,10 +36,18 @@ struct Library
         std::atexit([] { velacore::Immortal<Library>().Close(); });
     }
 
-    /// With a context that has no variables, a "$" in a path stands for itself.
+    /// The configuration guards itself, so threads make processors at once.
     OCIO::ConstProcessorRcPtr MakeProcessor(const OCIO::ConstTransformRcPtr& inTransform) const
     {
         return mConfig->getProcessor(OCIO::Context::Create(), inTransform, OCIO::TRANSFORM_DIR_FORWARD);
+    }
+
+    /// OpenColorIO reads its optimisation setting from the environment into one string that every thread shares. The
+    /// CPU processor that this answers may then be applied on any thread.
+    OCIO::ConstCPUProcessorRcPtr GetCPUProcessor(const OCIO::Processor& inProcessor)
+    {
+        const std::lock_guard lock(mEnvironmentMutex);
+        return inProcessor.getOptimizedCPUProcessor(OCIO::OPTIMIZATION_NONE);
     }
 
     /// False once closed; otherwise the call counts until Leave.
@@ -83,6 +78,7 @@ struct Library
     std::condition_variable mIdle;
     int mCalls = 0;
     bool mClosed = false;
+    std::mutex mEnvironmentMutex;
     OCIO::ConfigRcPtr mConfig = OCIO::Config::CreateRaw()->createEditableCopy();
 };
 
@@ -106,7 +102,7 @@ private:
 };
 
 template <class Work>
-std::optional<std::invoke_result_t<Work, const Library&>> UseLibrary(Work inWork)
+std::optional<std::invoke_result_t<Work, Library&>> UseLibrary(Work inWork)
 {
     Library& library = velacore::Immortal<Library>();
     const LibraryCall call(library);
@@ -122,10 +118,10 @@ std::optional<std::invoke_result_t<Work, const Library&>> UseLibrary(Work inWork
     }
 }
 
-void Apply(const OCIO::Processor& inProcessor, std::span<Color> ioColors)
+void Apply(Library& ioLibrary, const OCIO::Processor& inProcessor, std::span<Color> ioColors)
 {
     OCIO::PackedImageDesc image(ioColors.data(), static_cast<long>(ioColors.size()), 1, kChannels);
-    inProcessor.getOptimizedCPUProcessor(OCIO::OPTIMIZATION_NONE)->apply(image);
+    ioLibrary.GetCPUProcessor(inProcessor)->apply(image);
 }
 
 /// A plain 3D table is sampled at its own nodes, which loses nothing.
@@ -137,14 +133,14 @@ int ChooseLatticeSize(const OCIO::Processor& inProcessor)
     return table && table->getGridSize() >= 2 ? static_cast<int>(table->getGridSize()) : kResampledSize;
 }
 
-Lattice Sample(const OCIO::Processor& inProcessor)
+Lattice Sample(Library& ioLibrary, const OCIO::Processor& inProcessor)
 {
     const int size = ChooseLatticeSize(inProcessor);
     const auto level = [&](int inIndex) { return static_cast<float>(inIndex % size) / static_cast<float>(size - 1); };
     std::vector<Color> colors(static_cast<std::size_t>(size) * size * size);
     for (int node = 0; node < std::ssize(colors); ++node)
         colors[node] = {level(node), level(node / size), level(node / size / size)};
-    Apply(inProcessor, colors);
+    Apply(ioLibrary, inProcessor, colors);
 
     Lattice lattice{size, std::vector<Floats>(colors.size())};
     std::transform(colors.begin(), colors.end(), lattice.mNodes.begin(), [](const Color& inColor) {
@@ -153,117 +149,70 @@ Lattice Sample(const OCIO::Processor& inProcessor)
     return lattice;
 }
 
-std::string_view Trim(std::string_view inText)
+/// Scales the domain onto 0 to 1, where the table's entries lie. A unit domain adds no step, so that a plain 3D table
+/// stays alone.
+void AppendDomain(OCIO::GroupTransform& ioSteps, const CubeDomain& inDomain)
 {
-    const std::size_t first = inText.find_first_not_of(kBlanks);
-    return first == inText.npos ? std::string_view()
-                                : inText.substr(first, inText.find_last_not_of(kBlanks) + 1 - first);
-}
-
-bool EqualsIgnoringCase(std::string_view inLeft, std::string_view inRight)
-{
-    const auto lower = [](unsigned char inLetter) { return std::tolower(inLetter); };
-    return std::ranges::equal(inLeft, inRight, {}, lower, lower);
-}
-
-/// An entry begins with a number; the header has keywords, comments and blank lines.
-bool IsEntry(std::string_view inLine)
-{
-    return !inLine.empty() && kEntryStarts.find(inLine.front()) != kEntryStarts.npos;
-}
-
-/// The line up to the next line feed, which is taken off the rest.
-std::string_view TakeLine(std::string_view& ioRest)
-{
-    const std::size_t end = std::min(ioRest.find('\n'), ioRest.size());
-    const std::string_view line = ioRest.substr(0, end);
-    ioRest.remove_prefix(std::min(end + 1, ioRest.size()));
-    return line;
-}
-
-/// What a line says of a table's size: no table for another line, no size for one that is no whole number.
-struct SizeDeclaration
-{
-    const TableLimit* mTable = nullptr;
-    std::optional<std::uint64_t> mSize;
-};
-
-SizeDeclaration ParseSizeDeclaration(std::string_view inLine)
-{
-    const std::size_t keywordEnd = std::min(inLine.find_first_of(kBlanks), inLine.size());
-    const std::string_view keyword = inLine.substr(0, keywordEnd);
-    const auto table = std::ranges::find_if(
-        kTableLimits, [&](const TableLimit& inLimit) { return EqualsIgnoringCase(keyword, inLimit.mKeyword); });
-    if (table == std::end(kTableLimits))
-        return {};
-    std::uint64_t size = 0;
-    return {table, ParseValue(Trim(inLine.substr(keywordEnd)), size) ? std::optional(size) : std::nullopt};
-}
-
-/// A line that declares no size fits.
-bool FitsTheLimits(std::string_view inLine)
-{
-    const SizeDeclaration declaration = ParseSizeDeclaration(inLine);
-    return !declaration.mTable || (declaration.mSize && *declaration.mSize <= declaration.mTable->mLargestSize);
-}
-
-/// The rows that a line declares: a side's worth for a 1D table, its cube for a 3D one, none for other lines.
-std::uint64_t CountDeclaredRows(std::string_view inLine)
-{
-    const SizeDeclaration declaration = ParseSizeDeclaration(inLine);
-    if (!declaration.mTable || !declaration.mSize)
-        return 0;
-    std::uint64_t rows = 1;
-    for (int dimension = 0; dimension < declaration.mTable->mDimensions; ++dimension)
-        rows *= *declaration.mSize;
-    return rows;
-}
-
-bool IsRowOfThreeNumbers(std::string_view inLine)
-{
-    for (int column = 0; column < 3; ++column)
+    if (inDomain.IsUnit())
+        return;
+    double matrix[kMatrixSide * kMatrixSide] = {};
+    double offset[kMatrixSide] = {};
+    for (int channel = 0; channel < kMatrixSide; ++channel)
+        matrix[channel * (kMatrixSide + 1)] = 1;
+    for (int channel = 0; channel < kChannels; ++channel)
     {
-        inLine = Trim(inLine);
-        const std::size_t end = std::min(inLine.find_first_of(kBlanks), inLine.size());
-        std::string_view number = inLine.substr(0, end);
-        if (number.starts_with('+'))
-            number.remove_prefix(1);
-        float value = 0;
-        if (!ParseValue(number, value))
-            return false;
-        inLine.remove_prefix(end);
+        const double scale = 1 / (static_cast<double>(inDomain.mMax[channel]) - inDomain.mMin[channel]);
+        matrix[channel * (kMatrixSide + 1)] = scale;
+        offset[channel] = -inDomain.mMin[channel] * scale;
     }
-    return Trim(inLine).empty();
+    const OCIO::MatrixTransformRcPtr transform = OCIO::MatrixTransform::Create();
+    transform->setMatrix(matrix);
+    transform->setOffset(offset);
+    ioSteps.appendTransform(transform);
 }
 
-/// The .cube reader takes no file whose entries are not the rows of three numbers that its sizes declare.
-bool HoldsItsWholeTable(std::string_view inText)
+OCIO::Lut1DTransformRcPtr Make1D(const CubeTable& inTable)
 {
-    std::uint64_t declared = 0;
-    std::uint64_t rows = 0;
-    for (std::string_view rest = inText; !rest.empty();)
+    const OCIO::Lut1DTransformRcPtr table = OCIO::Lut1DTransform::Create();
+    table->setLength(inTable.mSize);
+    for (int index = 0; index < inTable.mSize; ++index)
     {
-        const std::string_view whole = TakeLine(rest);
-        const std::string_view line = Trim(whole.substr(0, whole.find('#')));
-        if (!IsEntry(line))
-            declared += rows == 0 ? CountDeclaredRows(line) : 0;
-        else if (!IsRowOfThreeNumbers(line) || ++rows > declared)
-            return false;
+        const Color& row = inTable.mRows[index];
+        table->setValue(index, row[kRed], row[kGreen], row[kBlue]);
     }
-    return rows > 0 && rows == declared;
+    table->setInterpolation(OCIO::INTERP_BEST);
+    return table;
 }
 
-std::optional<Lattice> ReadFile(const Library& inLibrary, const std::filesystem::path& inAbsolutePath,
-                                std::string_view inText)
+OCIO::Lut3DTransformRcPtr Make3D(const CubeTable& inTable)
 {
-    if (velacore::debug::ShouldFail("sdk.read-lut") || !HoldsItsWholeTable(inText))
-        return std::nullopt;
-    // OpenColorIO remembers by its path what a file held, and that it was missing.
-    OCIO::ClearAllCaches();
-    const OCIO::FileTransformRcPtr file = OCIO::FileTransform::Create();
-    file->setSrc(inAbsolutePath.c_str());
-    file->setInterpolation(OCIO::INTERP_BEST);
-    return Sample(*inLibrary.MakeProcessor(file));
+    const int size = inTable.mSize;
+    const OCIO::Lut3DTransformRcPtr table = OCIO::Lut3DTransform::Create();
+    table->setGridSize(size);
+    for (int node = 0; node < std::ssize(inTable.mRows); ++node)
+    {
+        const Color& row = inTable.mRows[node];
+        table->setValue(node % size, node / size % size, node / size / size, row[kRed], row[kGreen], row[kBlue]);
+    }
+    table->setInterpolation(OCIO::INTERP_BEST);
+    return table;
+}
+
+/// The 1D table, then the 3D one, each behind its domain.
+OCIO::GroupTransformRcPtr MakeTables(const CubeTables& inTables)
+{
+    const OCIO::GroupTransformRcPtr steps = OCIO::GroupTransform::Create();
+    if (inTables.m1D.mSize)
+    {
+        AppendDomain(*steps, inTables.m1D.mDomain);
+        steps->appendTransform(Make1D(inTables.m1D));
+    }
+    if (inTables.m3D.mSize)
+    {
+        AppendDomain(*steps, inTables.m3D.mDomain);
+        steps->appendTransform(Make3D(inTables.m3D));
+    }
+    return steps;
 }
 
 OCIO::CDLTransformRcPtr MakeSlopeOffsetPower(const Settings& inSettings)
@@ -281,36 +230,28 @@ OCIO::CDLTransformRcPtr MakeSlopeOffsetPower(const Settings& inSettings)
 
 } // namespace
 
-bool FitsTheCubeReader(std::string_view inText)
+std::optional<Lattice> ReadLattice(std::string_view inText)
 {
-    for (std::string_view rest = inText; !rest.empty();)
-    {
-        const std::string_view line = Trim(TakeLine(rest));
-        if (IsEntry(line))
-            return true;
-        if (!FitsTheLimits(line))
-            return false;
-    }
-    return true;
-}
-
-std::optional<Lattice> ReadLattice(const std::filesystem::path& inAbsolutePath, std::string_view inText)
-{
-    return UseLibrary([&](const Library& inLibrary) { return ReadFile(inLibrary, inAbsolutePath, inText); })
-        .value_or(std::nullopt);
+    if (velacore::debug::ShouldFail("sdk.read-lut"))
+        return std::nullopt;
+    const std::optional<CubeTables> tables = ParseCube(inText);
+    if (!tables)
+        return std::nullopt;
+    return UseLibrary(
+        [&](Library& ioLibrary) { return Sample(ioLibrary, *ioLibrary.MakeProcessor(MakeTables(*tables))); });
 }
 
 std::optional<Matrix> ApplyCdl(const Settings& inSettings, std::span<Color> ioColors)
 {
-    return UseLibrary([&](const Library& inLibrary) {
-        Apply(*inLibrary.MakeProcessor(MakeSlopeOffsetPower(inSettings)), ioColors);
+    return UseLibrary([&](Library& ioLibrary) {
+        Apply(ioLibrary, *ioLibrary.MakeProcessor(MakeSlopeOffsetPower(inSettings)), ioColors);
 
         // Without its clamp the saturation is linear, so what it makes of the primaries is its matrix.
         const OCIO::CDLTransformRcPtr saturation = OCIO::CDLTransform::Create();
         saturation->setStyle(OCIO::CDL_NO_CLAMP);
         saturation->setSat(inSettings.mCDLSaturation);
         std::array<Color, kChannels> primaries = kIdentity.mRows;
-        Apply(*inLibrary.MakeProcessor(saturation), primaries);
+        Apply(ioLibrary, *ioLibrary.MakeProcessor(saturation), primaries);
         return FromColumns(primaries[kRed], primaries[kGreen], primaries[kBlue]);
     });
 }

@@ -3,24 +3,17 @@
 #include "Fields.h"
 #include "Lattice.h"
 
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string_view>
 
-/// Everything that is asked of OpenColorIO. Any thread may ask, and calls run at once: none waits for another. Once
-/// the process is exiting, nothing is answered.
+/// Everything that is asked of OpenColorIO. Any thread may ask. Calls run at once, but for the short step of each that
+/// the library does not let two threads take together. Once the process is exiting, nothing is answered.
 namespace R3DSDK {
 
-/// False for a .cube text that declares a table larger than the reader takes, or a size that is no whole number. Only
-/// the lines before its first entry are looked at.
-bool FitsTheCubeReader(std::string_view inText);
-
-/// Reads the file afresh; `inText` is what it held when it was checked by FitsTheCubeReader. Nothing when it is no
-/// LUT. A text whose entries are not the rows of three numbers that its sizes declare is refused without the library,
-/// whose .cube reader would refuse it too and then let every other reader try the file. Fault site "sdk.read-lut",
-/// as the reading begins.
-std::optional<Lattice> ReadLattice(const std::filesystem::path& inAbsolutePath, std::string_view inText);
+/// Nothing when the text of a .cube file is no LUT. The text is parsed here, and the library is handed its tables,
+/// so that neither its file reader nor its caches of files are used. Fault site "sdk.read-lut", as the reading begins.
+std::optional<Lattice> ReadLattice(std::string_view inText);
 
 /// Applies the slope, offset and power of the settings' CDL to the colours, and answers its saturation, which is to
 /// follow them.

@@ -1,6 +1,7 @@
 #include "Luts.h"
 
 #include "ColorLibrary.h"
+#include "CubeText.h"
 
 #include "Kiln/File.h"
 #include "velacore/FileUtils.h"
@@ -96,7 +97,7 @@ public:
             return Remember(key, stamp, content, std::nullopt);
 
         std::optional<Lut> lut;
-        if (std::optional<Lattice> lattice = ReadLattice(inPath, *text))
+        if (std::optional<Lattice> lattice = ReadLattice(*text))
             lut = Lut{inPath, inName, std::move(*lattice)};
         const bool changedMeanwhile = HashFile(inPath) != content;
         return changedMeanwhile ? 0 : Remember(key, stamp, content, std::move(lut));

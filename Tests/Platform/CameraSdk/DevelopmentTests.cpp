@@ -336,6 +336,45 @@ TEST_F(DevelopmentTest, TheCdlAndTheLutAreExact)
     }
 }
 
+/// The corners of the unit cube, red running fastest.
+constexpr std::string_view kIdentityRows = "0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
+
+TEST_F(DevelopmentTest, EachFormOfTableThatACubeMayHoldGivesItsPicture)
+{
+    const std::string identity(kIdentityRows);
+    const auto same = [](float inValue) { return inValue; };
+    const auto inverse = [](float inValue) { return 1 - inValue; };
+    const auto half = [](float inValue) { return inValue / 2; };
+    const struct
+    {
+        std::string mText;
+        float (*mExpected)(float);
+    } cases[] = {
+        {"# by hand\r\ntitle \"look\"\r\n\r\n  lut_3d_size\t2\r\n# the table\r\n" + identity, same},
+        {"LUT_1D_SIZE 2\n+1 1 1\n0 0 0.0\n", inverse},
+        {"LUT_1D_SIZE 2\nLUT_3D_SIZE 2\n1 1 1\n0 0 0\n" + identity, inverse},
+        {"LUT_3D_SIZE 2\nDOMAIN_MIN 0 0 0\nDOMAIN_MAX 2 2 2\n" + identity, half},
+        {"LUT_1D_SIZE 2\nLUT_1D_INPUT_RANGE 0 2\n0 0 0\n1 1 1\n", half},
+        {"Lut_3d_Size 2\nLUT_3D_INPUT_RANGE 0 2\n" + identity, half},
+    };
+    const Picture plain = Develop({});
+    for (std::size_t file = 0; file < std::size(cases); ++file)
+    {
+        const auto& [text, expected] = cases[file];
+        SCOPED_TRACE(text);
+        const SdkLutHandle lut = MakeLut("look" + std::to_string(file) + ".cube", text);
+        ASSERT_NE(lut, 0u);
+        const Picture graded = Develop({.mLutHandle = lut, .mLutEnabled = 1});
+        for (std::size_t index = 0; index < plain.mPixels.size(); ++index)
+        {
+            const Pixel in = plain.mPixels[index];
+            ASSERT_LT(Distance(graded.mPixels[index], {expected(in.mBlue), expected(in.mGreen), expected(in.mRed), 1}),
+                      1e-4)
+                << index;
+        }
+    }
+}
+
 TEST_F(DevelopmentTest, BlendsRecoverHighlightsAndOnlyTheSimpleOneLeavesAGhost)
 {
     const Picture plain = Develop({});

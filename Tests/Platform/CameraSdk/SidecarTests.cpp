@@ -10,13 +10,6 @@
 #include <cstring>
 #include <thread>
 
-/// OpenColorIO is not instrumented, so ThreadSanitizer does not see the reference counts by which one thread frees
-/// what another has read from a file.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "race:libOpenColorIO.so\n";
-}
-
 namespace R3DSDK {
 namespace {
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Matrix.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+/// The text of a .cube file: its head checked before the rest is read, and the whole parsed into its tables. Pure
+/// functions of the text; any thread.
+namespace R3DSDK {
+
+/// The inputs that a table's first and last entries stand for, channel by channel.
+struct CubeDomain
+{
+    bool IsUnit() const { return mMin == Color{0, 0, 0} && mMax == Color{1, 1, 1}; }
+
+    Color mMin = {0, 0, 0};
+    Color mMax = {1, 1, 1};
+};
+
+/// One table: its rows of red, green and blue as the file lists them, red running fastest in a 3D one.
+struct CubeTable
+{
+    int mSize = 0; ///< Entries along an edge; 0 for a table that the file does not have.
+    CubeDomain mDomain;
+    std::vector<Color> mRows;
+};
+
+/// A file holds a 1D table, a 3D table, or both, to be applied in that order.
+struct CubeTables
+{
+    CubeTable m1D;
+    CubeTable m3D;
+};
+
+/// False for a .cube text that declares a table larger than the reader takes, or a size that is no whole number. Only
+/// the lines before its first entry are looked at.
+bool FitsTheCubeReader(std::string_view inText);
+
+/// Nothing for a text that is not one or two whole tables of finite numbers.
+std::optional<CubeTables> ParseCube(std::string_view inText);
+
+} // namespace R3DSDK
