@@ -141,6 +141,12 @@ public:
                 return std::nullopt;
             (mTables.m1D.mSize ? mTables.m1D : mTables.m3D).mDomain = mBounds;
         }
+        for (const CubeTable* table : {&mTables.m1D, &mTables.m3D})
+        {
+            if (table->mSize && !IsSound(table->mDomain))
+                return std::nullopt;
+        }
+
         // The 1D table's rows come first.
         const auto split = mRows.begin() + mTables.m1D.mSize;
         mTables.m1D.mRows.assign(mRows.begin(), split);
@@ -150,6 +156,17 @@ public:
     }
 
 private:
+    /// A domain whose bounds meet, cross or are lost would make every input one.
+    static bool IsSound(const CubeDomain& inDomain)
+    {
+        for (int channel = 0; channel < kChannels; ++channel)
+        {
+            if (!(inDomain.mMin[channel] < inDomain.mMax[channel]))
+                return false;
+        }
+        return true;
+    }
+
     bool ParseEntry(std::string_view inLine)
     {
         const std::optional<std::array<float, kChannels>> row = ParseNumbers<kChannels>(inLine);

@@ -39,7 +39,8 @@ struct CubeTables
 /// the lines before its first entry are looked at.
 bool FitsTheCubeReader(std::string_view inText);
 
-/// Nothing for a text that is not one or two whole tables of finite numbers.
+/// Nothing for a text that is not one or two whole tables of finite numbers, each over a domain whose bounds are
+/// finite and whose minimum is below its maximum in every channel.
 std::optional<CubeTables> ParseCube(std::string_view inText);
 
 } // namespace R3DSDK

@@ -375,6 +375,27 @@ TEST_F(DevelopmentTest, EachFormOfTableThatACubeMayHoldGivesItsPicture)
     }
 }
 
+TEST_F(DevelopmentTest, ACubeWhoseDomainIsBrokenIsNoLutAndTheFrameDevelopsWithoutOne)
+{
+    const std::string domains[] = {
+        "DOMAIN_MIN nan 0 0\n",
+        "DOMAIN_MAX 1 inf 1\n",
+        "DOMAIN_MIN 0.5 0 0\nDOMAIN_MAX 0.5 1 1\n",
+        "DOMAIN_MIN 0 0 1\n",
+        "DOMAIN_MIN 0 0 0\nDOMAIN_MAX 1 -1 1\n",
+        "LUT_3D_INPUT_RANGE 1 1\n",
+        "LUT_3D_INPUT_RANGE 0 nan\n",
+    };
+    const Picture plain = Develop({});
+    for (const std::string& domain : domains)
+    {
+        SCOPED_TRACE(domain);
+        const SdkLutHandle lut = MakeLut("broken.cube", "LUT_3D_SIZE 2\n" + domain + std::string(kIdentityRows));
+        EXPECT_EQ(lut, 0u);
+        EXPECT_TRUE(Develop({.mLutHandle = lut, .mLutEnabled = 1}).mPixels == plain.mPixels);
+    }
+}
+
 TEST_F(DevelopmentTest, BlendsRecoverHighlightsAndOnlyTheSimpleOneLeavesAGhost)
 {
     const Picture plain = Develop({});
