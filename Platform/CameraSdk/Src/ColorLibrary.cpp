@@ -234,11 +234,17 @@ std::optional<Lattice> ReadLattice(std::string_view inText)
 {
     if (velacore::debug::ShouldFail("sdk.read-lut"))
         return std::nullopt;
-    const std::optional<CubeTables> tables = ParseCube(inText);
+    std::optional<CubeTables> tables = ParseCube(inText);
     if (!tables)
         return std::nullopt;
-    return UseLibrary(
-        [&](Library& ioLibrary) { return Sample(ioLibrary, *ioLibrary.MakeProcessor(MakeTables(*tables))); });
+    return UseLibrary([&](Library& ioLibrary) {
+        // Each copy of a large table goes as soon as the next is made.
+        OCIO::ConstTransformRcPtr steps = MakeTables(*tables);
+        tables.reset();
+        const OCIO::ConstProcessorRcPtr processor = ioLibrary.MakeProcessor(steps);
+        steps.reset();
+        return Sample(ioLibrary, *processor);
+    });
 }
 
 std::optional<Matrix> ApplyCdl(const Settings& inSettings, std::span<Color> ioColors)

@@ -25,6 +25,10 @@ constexpr TableLimit kTableLimits[] = {{"LUT_1D_SIZE", 2, 1 << 20, 1, &CubeTable
 constexpr std::string_view kBlanks = " \t\r";
 constexpr std::string_view kEntryStarts = "0123456789+-.";
 constexpr char kCommentStart = '#';
+/// No header line in use comes near this, so a first line that is longer is no text of a table.
+constexpr std::size_t kLongestFirstLine = 4 << 10;
+/// Three numbers with every digit that a float holds, their blanks and a share of comments take less.
+constexpr std::uint64_t kMostBytesPerRow = 128;
 
 std::string_view Trim(std::string_view inText)
 {
@@ -245,17 +249,25 @@ private:
 
 } // namespace
 
-bool FitsTheCubeReader(std::string_view inText)
+bool MayHoldACube(std::string_view inHead, std::uint64_t inFileSize)
 {
-    for (std::string_view rest = inText; !rest.empty();)
+    if (inFileSize > kLongestFirstLine && inHead.substr(0, kLongestFirstLine).find('\n') == inHead.npos)
+        return false;
+
+    const bool isWhole = inHead.size() == inFileSize;
+    std::uint64_t declaredRows = 0;
+    for (std::string_view rest = isWhole ? inHead : inHead.substr(0, inHead.rfind('\n') + 1); !rest.empty();)
     {
+        const auto lineStart = static_cast<std::uint64_t>(rest.data() - inHead.data());
         const std::string_view line = Trim(TakeLine(rest));
         if (IsEntry(line))
-            return true;
-        if (!ParseSizeDeclaration(line).Fits())
+            return inFileSize - lineStart <= declaredRows * kMostBytesPerRow;
+        const SizeDeclaration declaration = ParseSizeDeclaration(line);
+        if (!declaration.Fits())
             return false;
+        declaredRows += declaration.CountRows();
     }
-    return true;
+    return isWhole;
 }
 
 std::optional<CubeTables> ParseCube(std::string_view inText)

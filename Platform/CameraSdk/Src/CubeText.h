@@ -35,9 +35,10 @@ struct CubeTables
     CubeTable m3D;
 };
 
-/// False for a .cube text that declares a table larger than the reader takes, or a size that is no whole number. Only
-/// the lines before its first entry are looked at.
-bool FitsTheCubeReader(std::string_view inText);
+/// False for a file of `inFileSize` bytes whose first bytes, `inHead`, show that it can hold no table the reader
+/// takes: a first line longer than any header line, no entry within the head, a table too large, or more bytes than
+/// the tables it declares can take as text. A whole file with no entry is left to ParseCube.
+bool MayHoldACube(std::string_view inHead, std::uint64_t inFileSize);
 
 /// Nothing for a text that is not one or two whole tables of finite numbers, each over a domain whose bounds are
 /// finite and whose minimum is below its maximum in every channel.

@@ -1,9 +1,8 @@
 #include "Luts.h"
 
 #include "ColorLibrary.h"
-#include "CubeText.h"
+#include "CubeFile.h"
 
-#include "Kiln/File.h"
 #include "velacore/FileUtils.h"
 #include "velacore/Guid.h"
 #include "velacore/Immortal.h"
@@ -20,51 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using velacore::utility::Guid;
 
-constexpr std::size_t kMostLutBytes = 256 << 20;
-/// More than the keywords and comments before the first entry of any file in use.
-constexpr std::size_t kHeadBytes = 64 << 10;
 using velacore::utility::FileUtils::FileStamp;
 
 /// Nothing for a file so fresh that it could be rewritten without a new stamp.
 std::optional<FileStamp> GetSettledStamp(const fs::path& inPath)
 {
     return velacore::utility::FileUtils::GetSettledFileStamp(velacore::UTF8ToUTF16(inPath.native()));
-}
-
-std::string_view WholeLines(std::string_view inText)
-{
-    return inText.substr(0, inText.rfind('\n') + 1);
-}
-
-/// Through one open. Nothing for a file that cannot be read, or that declares a table larger than the reader takes:
-/// such a file is read no further than its head.
-std::optional<std::string> ReadCube(const fs::path& inPath)
-{
-    Kiln::File file;
-    if (velacore::ResultFailed(file.Open(velacore::UTF8ToUTF16(inPath.native()))))
-        return std::nullopt;
-    const std::uint64_t size = file.SizeOnDisk();
-    std::string text(std::min<std::uint64_t>(size, kHeadBytes), '\0');
-    if (size > kMostLutBytes || velacore::ResultFailed(file.Read(text.data(), text.size())) ||
-        !FitsTheCubeReader(WholeLines(text)))
-        return std::nullopt;
-
-    const std::size_t head = text.size();
-    text.resize(size);
-    if (velacore::ResultFailed(file.Read(text.data() + head, text.size() - head)) || !FitsTheCubeReader(text))
-        return std::nullopt;
-    return text;
-}
-
-Guid Hash(std::string inBytes)
-{
-    return velacore::utility::GetHashResult({std::move(inBytes)});
-}
-
-std::optional<Guid> HashFile(const fs::path& inPath)
-{
-    std::optional<std::string> text = ReadCube(inPath);
-    return text ? std::optional(Hash(std::move(*text))) : std::nullopt;
 }
 
 /// Files are read and parsed outside the mutex, so that neither frames nor other loads wait for a large one. Two

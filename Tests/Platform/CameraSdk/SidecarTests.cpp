@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 namespace R3DSDK {
@@ -46,6 +47,20 @@ public:
 private:
     int mNotify;
 };
+
+/// What the process has read from files so far.
+std::uint64_t CountBytesRead()
+{
+    std::ifstream counts("/proc/self/io");
+    std::string key;
+    for (std::uint64_t value = 0; counts >> key >> value;)
+    {
+        if (key == "rchar:")
+            return value;
+    }
+    ADD_FAILURE() << "no count of the bytes read";
+    return 0;
+}
 
 class SidecarTest : public SdkFixture
 {
@@ -231,6 +246,33 @@ TEST_F(SidecarTest, ATableLargerThanTheReaderTakesIsRefusedFromTheHeadOfItsFile)
         {
             EXPECT_EQ(count.Opens(), 1);
         }
+    }
+}
+
+TEST_F(SidecarTest, AFileThatCannotHoldATableIsReadNoFurtherThanItsHead)
+{
+    constexpr std::size_t kLarge = 1 << 20;
+    constexpr std::uint64_t kMostRead = 256 << 10;
+    std::string manyRows = "LUT_3D_SIZE 2\n";
+    while (manyRows.size() < kLarge)
+        manyRows += "0.5 0.5 0.5\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"a line without end", std::string(kLarge, '0')},
+        {"blank lines without an entry", std::string(kLarge, '\n')},
+        {"more rows than the size declares", manyRows},
+        {"zero bytes", ""},
+    };
+    for (const auto& [what, text] : cases)
+    {
+        SCOPED_TRACE(what);
+        const std::string path = WriteFile(mFolder / "head.cube", text);
+        if (text.empty())
+            std::filesystem::resize_file(path, 255 << 20); // A sparse file, all of it zeros.
+        const Testing::FaultSites faults;
+        const std::uint64_t before = CountBytesRead();
+        EXPECT_EQ(LoadLutFile(path.c_str(), 0), 0u);
+        EXPECT_LT(CountBytesRead() - before, kMostRead);
+        EXPECT_EQ(faults.Calls("sdk.read-lut"), 0);
     }
 }
 
