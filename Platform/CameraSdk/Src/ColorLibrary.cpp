@@ -17,7 +17,7 @@ namespace {
 
 namespace OCIO = OCIO_NAMESPACE;
 
-/// For a file that is more, or less, than one 3D table.
+/// For a file that is more, or less, than one 3D table over the unit cube.
 constexpr int kResampledSize = 65;
 /// OpenColorIO refuses a power of 0.
 constexpr double kSmallestPower = 1e-3;
@@ -124,18 +124,14 @@ void Apply(Library& ioLibrary, const OCIO::Processor& inProcessor, std::span<Col
     ioLibrary.GetCPUProcessor(inProcessor)->apply(image);
 }
 
-/// A plain 3D table is sampled at its own nodes, which loses nothing.
-int ChooseLatticeSize(const OCIO::Processor& inProcessor)
+Floats ToNode(const Color& inColor)
 {
-    const OCIO::GroupTransformRcPtr steps = inProcessor.createGroupTransform();
-    const auto table =
-        steps->getNumTransforms() == 1 ? OCIO::DynamicPtrCast<OCIO::Lut3DTransform>(steps->getTransform(0)) : nullptr;
-    return table && table->getGridSize() >= 2 ? static_cast<int>(table->getGridSize()) : kResampledSize;
+    return Clamp(Floats{inColor[kRed], inColor[kGreen], inColor[kBlue], 0});
 }
 
 Lattice Sample(Library& ioLibrary, const OCIO::Processor& inProcessor)
 {
-    const int size = ChooseLatticeSize(inProcessor);
+    constexpr int size = kResampledSize;
     const auto level = [&](int inIndex) { return static_cast<float>(inIndex % size) / static_cast<float>(size - 1); };
     std::vector<Color> colors(static_cast<std::size_t>(size) * size * size);
     for (int node = 0; node < std::ssize(colors); ++node)
@@ -143,14 +139,25 @@ Lattice Sample(Library& ioLibrary, const OCIO::Processor& inProcessor)
     Apply(ioLibrary, inProcessor, colors);
 
     Lattice lattice{size, std::vector<Floats>(colors.size())};
-    std::transform(colors.begin(), colors.end(), lattice.mNodes.begin(), [](const Color& inColor) {
-        return Clamp(Floats{inColor[kRed], inColor[kGreen], inColor[kBlue], 0});
-    });
+    std::ranges::transform(colors, lattice.mNodes.begin(), ToNode);
     return lattice;
 }
 
-/// Scales the domain onto 0 to 1, where the table's entries lie. A unit domain adds no step, so that a plain 3D table
-/// stays alone.
+/// One 3D table over the unit cube is what a lattice is. Its nodes are taken as they are, without the library, whose
+/// CPU processor for a large table takes long to make, while no other thread may make one.
+bool IsPlainTable(const CubeTables& inTables)
+{
+    return inTables.m1D.mSize == 0 && inTables.m3D.mSize >= 2 && inTables.m3D.mDomain.IsUnit();
+}
+
+Lattice TakeNodes(const CubeTable& inTable)
+{
+    Lattice lattice{inTable.mSize, std::vector<Floats>(inTable.mRows.size())};
+    std::ranges::transform(inTable.mRows, lattice.mNodes.begin(), ToNode);
+    return lattice;
+}
+
+/// Scales the domain onto 0 to 1, where the table's entries lie. A unit domain adds no step.
 void AppendDomain(OCIO::GroupTransform& ioSteps, const CubeDomain& inDomain)
 {
     if (inDomain.IsUnit())
@@ -237,6 +244,8 @@ std::optional<Lattice> ReadLattice(std::string_view inText)
     std::optional<CubeTables> tables = ParseCube(inText);
     if (!tables)
         return std::nullopt;
+    if (IsPlainTable(*tables))
+        return TakeNodes(tables->m3D);
     return UseLibrary([&](Library& ioLibrary) {
         // Each copy of a large table goes as soon as the next is made.
         OCIO::ConstTransformRcPtr steps = MakeTables(*tables);
