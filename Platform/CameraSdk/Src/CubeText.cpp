@@ -25,6 +25,7 @@ constexpr TableLimit kTableLimits[] = {{"LUT_1D_SIZE", 2, 1 << 20, 1, &CubeTable
 constexpr std::string_view kBlanks = " \t\r";
 constexpr std::string_view kEntryStarts = "0123456789+-.";
 constexpr char kCommentStart = '#';
+constexpr std::string_view kShortestRow = "0 0 0\n";
 /// No header line in use comes near this, so a first line that is longer is no text of a table.
 constexpr std::size_t kLongestFirstLine = 4 << 10;
 /// Three numbers with every digit that a float holds, their blanks and a share of comments take less.
@@ -128,6 +129,9 @@ enum class DomainStyle
 class CubeParser
 {
 public:
+    /// Room is made for no more rows than the text can hold.
+    explicit CubeParser(std::size_t inTextBytes) : mMostRows(inTextBytes / kShortestRow.size() + 1) {}
+
     bool ParseLine(std::string_view inLine)
     {
         if (inLine.empty() || inLine.front() == kCommentStart)
@@ -177,7 +181,7 @@ private:
         if (!row || mRows.size() == mDeclaredRows)
             return false;
         if (mRows.empty())
-            mRows.reserve(mDeclaredRows);
+            mRows.reserve(std::min(mDeclaredRows, mMostRows));
         mRows.push_back(*row);
         return true;
     }
@@ -244,6 +248,7 @@ private:
     CubeDomain mBounds;
     DomainStyle mStyle = DomainStyle::Unit;
     std::uint64_t mDeclaredRows = 0;
+    const std::uint64_t mMostRows;
     std::vector<Color> mRows;
 };
 
@@ -272,7 +277,7 @@ bool MayHoldACube(std::string_view inHead, std::uint64_t inFileSize)
 
 std::optional<CubeTables> ParseCube(std::string_view inText)
 {
-    CubeParser parser;
+    CubeParser parser(inText.size());
     for (std::string_view rest = inText; !rest.empty();)
     {
         if (!parser.ParseLine(Trim(TakeLine(rest))))
