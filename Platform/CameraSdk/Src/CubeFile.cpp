@@ -5,8 +5,6 @@
 #include "Kiln/File.h"
 #include "velacore/Strings.h"
 
-#include <murmurhash.h>
-
 #include <algorithm>
 
 namespace R3DSDK {
@@ -16,8 +14,6 @@ namespace {
 constexpr std::uint64_t kMostLutBytes = 256 << 20;
 /// More than the keywords and comments before the first entry of any file in use.
 constexpr std::size_t kHeadBytes = 64 << 10;
-/// As velacore's hashes, so that equal bytes hash as they did.
-constexpr std::uint32_t kHashSeed = 0;
 
 } // namespace
 
@@ -42,9 +38,7 @@ std::optional<std::string> ReadCube(const std::filesystem::path& inPath)
 
 velacore::utility::Guid Hash(std::string_view inBytes)
 {
-    velacore::utility::Guid guid;
-    lmmh_x64_128(inBytes.data(), static_cast<unsigned>(inBytes.size()), kHashSeed, guid.mWords.data());
-    return guid;
+    return velacore::utility::HashBytes(inBytes);
 }
 
 std::optional<velacore::utility::Guid> HashFile(const std::filesystem::path& inPath)

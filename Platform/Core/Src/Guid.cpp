@@ -21,8 +21,13 @@ void UpdateHashState(Murmur3MixerState& ioState, const void* inBytes, std::size_
 
 Guid GetHashResult(const Murmur3MixerState& inState)
 {
+    return HashBytes(inState.mInput);
+}
+
+Guid HashBytes(std::string_view inBytes)
+{
     Guid guid;
-    lmmh_x64_128(inState.mInput.data(), static_cast<unsigned>(inState.mInput.size()), 0, guid.mWords.data());
+    lmmh_x64_128(inBytes.data(), static_cast<unsigned>(inBytes.size()), 0, guid.mWords.data());
     return guid;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace velacore::utility {
 
@@ -23,6 +24,8 @@ struct Murmur3MixerState
 
 void UpdateHashState(Murmur3MixerState& ioState, const void* inBytes, std::size_t inSize);
 Guid GetHashResult(const Murmur3MixerState& inState);
+/// The same hash of bytes that are already together, without collecting a copy of them.
+Guid HashBytes(std::string_view inBytes);
 
 } // namespace velacore::utility
 
