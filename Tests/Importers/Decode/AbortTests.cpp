@@ -142,6 +142,40 @@ TEST_P(RawRoad, AWaitingJobThatIsCancelledOrRefusedLeavesNothingBehind)
     EXPECT_EQ(TryFrame(mClip, mRequest), 0);
 }
 
+TEST_P(RawRoad, NothingThatIsRefusedIsTracedAsCached)
+{
+    const auto countCaching = [&](int inFrame) {
+        return mLog.Count("Caching " + mDecoderName + " frame " + std::to_string(inFrame) + "\r\n");
+    };
+
+    // Equal to a job in flight, from either entry.
+    InitiateAndHold(mRequest);
+    EXPECT_EQ(TryFrame(mClip, mRequest), 5);
+    const Host::AsyncImporter second(mClip);
+    EXPECT_EQ(second.Initiate(mRequest), 0);
+    mFaults.Release(mDecodeSite);
+    EXPECT_TRUE(AwaitFrame(mRequest));
+    WaitUntilIdle();
+    EXPECT_EQ(countCaching(1), 1) << "the frame that was decoded";
+
+    // Refused by the SDK at once, and once it is the turn of a job that waited behind an aborted one.
+    mFaults.Fail("sdk.submit");
+    EXPECT_EQ(TryFrame(mClip, MakeRequest(0)), 5);
+    EXPECT_EQ(mImporter->Initiate(MakeRequest(0)), 0);
+    mFaults.Release("sdk.submit");
+
+    const FrameRequest waiting = MakeRequest(2);
+    InitiateAndHold(waiting);
+    mImporter->Cancel(waiting);
+    mImporter->Initiate(waiting);
+    mFaults.Fail("sdk.submit");
+    mFaults.Release(mDecodeSite);
+    ASSERT_TRUE(mLog.WaitFor("Failed to queue " + mDecoderName + " for frame 2"));
+    WaitUntilIdle();
+    EXPECT_EQ(countCaching(0), 0);
+    EXPECT_EQ(countCaching(2), 1) << "the aborted job's, and none for the one that the SDK refused";
+}
+
 TEST_P(RawRoad, TheLastJobTakesItsCoordinatorWithItInsideItsOwnBatch)
 {
     InitiateAndHold(mRequest);

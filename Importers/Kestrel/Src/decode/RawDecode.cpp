@@ -38,10 +38,35 @@ R3DSDK::DecodeStatus TrySubmit(RawDecodeJob& ioJob)
     }
 }
 
+config::vela_exception MakeRefusal(const std::string& inMessage)
+{
+    return config::vela_exception(inMessage, kResultRefused);
+}
+
+/// A refused job never reached the decoder, so there is nothing that could be cached.
+bool WasRefused(const FrameFutureView& inResult)
+{
+    if (!inResult.HasFailed())
+        return false;
+    try
+    {
+        inResult.GetValue();
+    }
+    catch (const config::vela_exception& failure)
+    {
+        return failure.GetResult() == kResultRefused;
+    }
+    catch (...)
+    {
+    }
+    return false;
+}
+
 FrameFuture ThenCache(const FrameFuture& inDecoded, const DecodeParams& inParams, std::string_view inDecoderName)
 {
     return inDecoded.MakeContinuation([inParams, inDecoderName](const FrameFutureView& inResult) {
-        VELA_TRACE(kTraceCoordinator, 8, "Caching " << inDecoderName << " frame " << inParams.mFrameNumber);
+        if (!WasRefused(inResult))
+            VELA_TRACE(kTraceCoordinator, 8, "Caching " << inDecoderName << " frame " << inParams.mFrameNumber);
         HC::VideoFrameRef frame = inResult.GetValue();
         AddToFrameCache(inParams, frame, inDecoderName);
         VELA_TRACE(kTraceCoordinator, 8, "Cached " << inDecoderName << " frame " << inParams.mFrameNumber);
@@ -94,7 +119,9 @@ FrameFuture REDDecodeCoordinator::CreateBayeredDecode(const DecodeParams& inPara
         VELA_TRACE(kTraceCoordinator, 7,
                    "Job already in flight for frame " << frameNumber
                                                       << " (identifier collision) - skipping duplicate submission");
-        return MakeFailedDecode("Duplicate job already in flight", kResultRefused);
+        // Failed rather than dropped, so that its caching step, already attached, knows it for a refusal.
+        job->mPromise.SetException(MakeRefusal("Duplicate job already in flight"));
+        return decoded;
     }
     if (admission == Admission::SubmitNow)
         SubmitJob(job);
@@ -136,8 +163,7 @@ void REDDecodeCoordinator::SubmitJob(JobPtr inJob)
         VELA_TRACE(kTraceCoordinator, 1,
                    "Failed to queue " << inJob->mNames.mDecoder << " for frame " << inJob->mFrameNumber
                                       << ", status: " << status);
-        inJob->mPromise.SetException(
-            config::vela_exception("RED SDK rejected job, status: " + std::to_string(status), kResultRefused));
+        inJob->mPromise.SetException(MakeRefusal("RED SDK rejected job, status: " + std::to_string(status)));
         inJob = refused ? refused->mSuccessor : nullptr;
     }
 }
