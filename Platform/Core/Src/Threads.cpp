@@ -1,5 +1,6 @@
 #include "velacore/Threads.h"
 
+#include "velacore/CpuQuota.h"
 #include "velacore/Diagnostics.h"
 #include "velacore/Exception.h"
 #include "velacore/FaultInjection.h"
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <fstream>
-#include <limits>
 #include <optional>
 #include <thread>
 
@@ -125,8 +124,9 @@ private:
     std::shared_ptr<Gate> mGate = std::make_shared<Gate>();
 };
 
-/// A container's CPU limit: "QUOTA PERIOD" in microseconds, or "max PERIOD" for none.
-constexpr const char* kCpuQuotaFile = "/sys/fs/cgroup/cpu.max";
+/// Where the kernel lists this process's cgroups, and where it mounts their hierarchies.
+constexpr const char* kOwnCgroupList = "/proc/self/cgroup";
+constexpr const char* kCgroupRoot = "/sys/fs/cgroup";
 
 std::optional<unsigned> CountAffinityCores()
 {
@@ -137,22 +137,10 @@ std::optional<unsigned> CountAffinityCores()
     return static_cast<unsigned>(CPU_COUNT(&cores));
 }
 
-/// A quota of one and a half cores keeps two of them busy.
-std::optional<unsigned> CountQuotaCores()
-{
-    std::ifstream file(kCpuQuotaFile);
-    std::uint64_t quota = 0;
-    std::uint64_t period = 0;
-    if (!(file >> quota >> period) || quota == 0 || period == 0)
-        return std::nullopt;
-    const std::uint64_t cores = quota / period + (quota % period != 0 ? 1 : 0);
-    return static_cast<unsigned>(std::min<std::uint64_t>(cores, std::numeric_limits<unsigned>::max()));
-}
-
 unsigned CountCores()
 {
     unsigned cores = CountAffinityCores().value_or(std::thread::hardware_concurrency());
-    if (const std::optional<unsigned> quota = CountQuotaCores())
+    if (const std::optional<unsigned> quota = CountQuotaCores(kOwnCgroupList, kCgroupRoot))
         cores = std::min(cores, *quota);
     return std::max(1u, cores);
 }

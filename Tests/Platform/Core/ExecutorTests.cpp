@@ -6,13 +6,8 @@
 
 #include <gmock/gmock.h>
 
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <future>
 #include <optional>
 #include <thread>
@@ -127,46 +122,6 @@ TEST(CPUBoundExecutor, HasAThreadForEachCoreThatTheProcessMayUse)
     const int before = Testing::CountThreads();
     const AsyncExecutorPtr pool = CreateCPUBoundExecutor();
     EXPECT_EQ(Testing::CountThreads() - before, static_cast<int>(cores));
-}
-
-constexpr int kNotIsolated = 255;
-
-/// In a child whose cgroup files are its own to write; nothing for no file.
-int CountUsableCoresUnder(const char* inCpuMax)
-{
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        const bool isolated = unshare(CLONE_NEWNS) == 0 &&
-                              mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                              mount("tmpfs", "/sys/fs/cgroup", "tmpfs", 0, nullptr) == 0;
-        if (!isolated)
-            _exit(kNotIsolated);
-        if (inCpuMax)
-            std::ofstream("/sys/fs/cgroup/cpu.max") << inCpuMax;
-        _exit(static_cast<int>(CountUsableCores()));
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST(CPUBoundExecutor, FollowsTheQuotaOfTheCgroup)
-{
-    const int cores = static_cast<int>(Testing::NarrowToCores(4));
-    const std::pair<const char*, int> cases[] = {{nullptr, cores},
-                                                 {"max 100000\n", cores},
-                                                 {"150000 100000\n", std::min(2, cores)},
-                                                 {"20000 100000\n", 1},
-                                                 {"100000000 100000\n", cores}};
-    for (const auto& [cpuMax, expected] : cases)
-    {
-        const int counted = CountUsableCoresUnder(cpuMax);
-        if (counted == kNotIsolated)
-            GTEST_SKIP() << "no mount namespace of our own";
-        EXPECT_EQ(counted, expected) << (cpuMax ? cpuMax : "no file");
-    }
 }
 
 TEST(ShareBands, DoesEveryBandOnceAndFinishesEachParticipantAfterItsOwn)

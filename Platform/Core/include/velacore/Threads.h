@@ -33,8 +33,9 @@ public:
 };
 using SerialExecutorPtr = std::shared_ptr<SerialExecutor>;
 
-/// The cores that this process may run on: those of its CPU affinity, fewer under a CPU quota of its cgroup, at least
-/// one. Decided on the first call, so that every pool of the process agrees; any thread may call it.
+/// The cores that this process may run on: those of its CPU affinity, fewer under a CPU quota of its own cgroup
+/// (CountQuotaCores), at least one. Decided on the first call, so that every pool of the process agrees; any thread
+/// may call it.
 unsigned CountUsableCores();
 
 /// The process's shared pools; the CPU-bound one has a thread for each usable core.
