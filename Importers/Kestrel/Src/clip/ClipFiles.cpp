@@ -81,6 +81,8 @@ UTF16String ReadRmdCreativeLutPath(UTF16View inSidecarPath)
 
 UTF16String GetSidecarPath(std::string_view inClipPath)
 {
+    if (inClipPath.empty())
+        return {};
     return UTF8ToUTF16(std::filesystem::path(inClipPath).replace_extension(kSidecarExtension).native());
 }
 

@@ -17,37 +17,26 @@ bool HasCodec(const R3DSDK::Clip& inClip, std::string_view inCodec)
     return inClip.HasMetadata("redcode") && inClip.GetMetadataString("redcode") == inCodec;
 }
 
-/// Also keeps the clip's path, which the SDK does not tell.
-struct ClipDeleter
-{
-    std::string mPath;
-
-    void operator()(const R3DSDK::Clip* inClip) const
-    {
-        const std::lock_guard lock(gClipMutex);
-        delete inClip;
-    }
-};
-
 } // namespace
 
 ClipPtr MakeThreadSafeClip()
 {
-    return {new R3DSDK::Clip, ClipDeleter()};
+    return {new ThreadSafeClip, [](const ThreadSafeClip* inClip) {
+                const std::lock_guard lock(gClipMutex);
+                delete inClip;
+            }};
 }
 
 void LoadClip(const ClipPtr& ioClip, std::string_view inPath)
 {
-    if (auto* deleter = std::get_deleter<ClipDeleter>(ioClip))
-        deleter->mPath = inPath;
+    ioClip->mPath = inPath;
     const std::lock_guard lock(gClipMutex);
-    ioClip->Load(std::string(inPath).c_str());
+    ioClip->Load(ioClip->mPath.c_str());
 }
 
 std::string_view GetClipPath(const ClipPtr& inClip)
 {
-    const auto* deleter = std::get_deleter<ClipDeleter>(inClip);
-    return deleter ? std::string_view(deleter->mPath) : std::string_view();
+    return inClip ? inClip->GetPath() : std::string_view();
 }
 
 bool IsGPUDecodable(const ClipPtr& inClip)

@@ -7,7 +7,24 @@
 
 namespace Kestrel {
 
-using ClipPtr = std::shared_ptr<R3DSDK::Clip>;
+/// An SDK clip that knows the path it was loaded from, which the SDK does not tell. Only MakeThreadSafeClip makes one.
+class ThreadSafeClip final : public R3DSDK::Clip
+{
+public:
+    /// Empty until LoadClip has been given one.
+    std::string_view GetPath() const { return mPath; }
+
+private:
+    ThreadSafeClip() = default;
+    using R3DSDK::Clip::Load; ///< Through LoadClip, which keeps the path.
+
+    friend std::shared_ptr<ThreadSafeClip> MakeThreadSafeClip();
+    friend void LoadClip(const std::shared_ptr<ThreadSafeClip>& ioClip, std::string_view inPath);
+
+    std::string mPath;
+};
+
+using ClipPtr = std::shared_ptr<ThreadSafeClip>;
 
 /// An empty clip whose last owner, on whatever thread, destroys it under the process-wide clip mutex.
 ClipPtr MakeThreadSafeClip();
@@ -15,7 +32,8 @@ ClipPtr MakeThreadSafeClip();
 /// Loads under that mutex, before the clip is shared; the clip's status tells how it went.
 void LoadClip(const ClipPtr& ioClip, std::string_view inPath);
 
-/// The path that LoadClip was given; empty for a clip that MakeThreadSafeClip did not make.
+/// The path that LoadClip was given; empty for no clip, or one that has not been given a path. A clip without a path
+/// has no sidecar.
 std::string_view GetClipPath(const ClipPtr& inClip);
 
 /// False also when the SDK's query throws, which is logged.

@@ -69,7 +69,7 @@ private:
     void ProcessCallback(RawDecodeJob& ioJob, R3DSDK::DecodeStatus inStatus);
     [[nodiscard]] JobPtr RemoveJob(const RawDecodeJob* inJob);
 
-    const std::weak_ptr<R3DSDK::Clip> mWeakClip;
+    const std::weak_ptr<ThreadSafeClip> mWeakClip;
     std::unique_ptr<AsyncDecoderWrapper> mAsyncDecoder;
     std::unique_ptr<GpuDecoderWrapper> mGpuDecoder;
     const bool mUseGPUDecoder;

@@ -1,0 +1,68 @@
+// What a clip knows of its path, and the sidecar that goes with it. The host reaches no sidecar of a clip without
+// a path: an instance has only loaded clips to save, and those have one.
+
+#include "SidecarSettings.h"
+
+#include "Support/Files.h"
+#include "Support/PluginTest.h"
+
+#include <gmock/gmock.h>
+#include <xercesc/util/PlatformUtils.hpp>
+
+namespace Kestrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// As a host sets up what the importer uses.
+class ClipPath : public testing::Test
+{
+protected:
+    ClipPath()
+    {
+        xercesc::XMLPlatformUtils::Initialize();
+        SdkInitialize("", kSdkOptionsNone);
+    }
+    ~ClipPath() override { xercesc::XMLPlatformUtils::Terminate(); }
+};
+
+TEST_F(ClipPath, IsTheOneThatTheClipWasLoadedFrom)
+{
+    const Testing::TemporaryFolder folder;
+    const std::string path = folder / "clip.r3d";
+    R3DSDK::MakeClip(path, Testing::SmallClip());
+
+    const ClipPtr clip = MakeThreadSafeClip();
+    EXPECT_EQ(GetClipPath(clip), "");
+    LoadClip(clip, path);
+    EXPECT_EQ(clip->GetStatus(), R3DSDK::kStatusOK);
+    EXPECT_EQ(GetClipPath(clip), path);
+    EXPECT_EQ(GetClipPath(nullptr), "");
+}
+
+TEST_F(ClipPath, AClipWithoutOneHasNoSidecarInTheWorkingFolder)
+{
+    const Testing::TemporaryFolder workingFolder;
+    const std::string unreadable = "<rmd><looks2>";
+    Testing::WriteFile(workingFolder / ".rmd", unreadable);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(workingFolder.Path());
+
+    const ClipPtr unloaded = MakeThreadSafeClip();
+    const ClipPtr loadedFromNothing = MakeThreadSafeClip();
+    LoadClip(loadedFromNothing, "");
+    for (const ClipPtr& clip : {unloaded, loadedFromNothing})
+    {
+        const std::optional<velacore::UTF16String> failure = SaveToSidecar(clip, ImportOptions{});
+        EXPECT_THAT(velacore::UTF16ToUTF8(failure.value_or(u"saved")), HasSubstr("could not be written"))
+            << "and it had no sidecar to read";
+    }
+
+    std::filesystem::current_path(before);
+    EXPECT_THAT(Testing::ListFolder(workingFolder.Path()), ElementsAre(".rmd"));
+    EXPECT_EQ(Testing::ReadFile(workingFolder / ".rmd"), unreadable);
+}
+
+} // namespace
+} // namespace Kestrel
