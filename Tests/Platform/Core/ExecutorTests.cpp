@@ -6,15 +6,24 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdio>
 #include <future>
+#include <latch>
 #include <optional>
 #include <thread>
 #include <vector>
 
 namespace velacore::threads {
 namespace {
+
+constexpr std::size_t kStatPathSize = 64;
+constexpr std::size_t kStatSize = 1024; ///< Holds a thread's state, which comes third.
 
 using async::SingleThreadedConsumer;
 
@@ -151,6 +160,57 @@ TEST(ShareBands, DoesEveryBandOnceAndFinishesEachParticipantAfterItsOwn)
         EXPECT_EQ(bandsWhenFinished[participant], bandsOf[participant]) << participant;
     }
     EXPECT_EQ(bandsOf.back(), 0);
+}
+
+/// Whether the kernel has the thread asleep, as it has one that waits on a futex. Reads without allocating, so as not
+/// to contend with the thread for a lock of the allocator.
+bool IsAsleep(pid_t inThread)
+{
+    std::array<char, kStatPathSize> path{};
+    std::snprintf(path.data(), path.size(), "/proc/self/task/%d/stat", static_cast<int>(inThread));
+    std::array<char, kStatSize> stat{};
+    const int file = open(path.data(), O_RDONLY);
+    const ssize_t size = file < 0 ? -1 : read(file, stat.data(), stat.size() - 1);
+    if (file >= 0)
+        close(file);
+    // The state follows the name, which is in parentheses and may hold any character.
+    const std::string_view text(stat.data(), static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
+    const std::size_t nameEnd = text.rfind(')');
+    return nameEnd != std::string_view::npos && text.substr(nameEnd + 1, 2) == " S";
+}
+
+TEST(ShareBands, AHelpersBandsCountAsDoneOnlyOnceItHasFinished)
+{
+    // One band for the caller and one for its helper, since neither lets go of its band before the other has one.
+    constexpr std::ptrdiff_t kBands = 2;
+    if (Testing::NarrowToCores(kBands) < kBands)
+        GTEST_SKIP() << "no helper on one core";
+    const pid_t caller = gettid();
+    std::latch eachHoldsABand(kBands);
+    std::atomic<bool> callerFinished = false;
+    std::atomic<bool> returned = false;
+    std::atomic<bool> helperFinishedAfterTheReturn = false;
+
+    // Once the caller has counted its own band, it returns only if the helper's band counts as done already; else it
+    // sleeps until then.
+    const std::function<void(std::size_t)> finish = [&](std::size_t inParticipant) {
+        if (inParticipant == 0)
+        {
+            callerFinished = true;
+            return;
+        }
+        while (!callerFinished)
+            std::this_thread::yield();
+        while (!returned && !IsAsleep(caller))
+            std::this_thread::yield();
+        helperFinishedAfterTheReturn = returned.load();
+    };
+    ShareBands(
+        kBands, [&](std::ptrdiff_t, std::size_t) { eachHoldsABand.arrive_and_wait(); }, finish);
+    returned = true;
+    WaitUntilIdle();
+
+    EXPECT_FALSE(helperFinishedAfterTheReturn);
 }
 
 TEST(ShareBands, ABusyPoolLeavesTheBandsToTheCallerAndItsLateTasksDoNothing)
