@@ -1,5 +1,7 @@
 #include "Support/Files.h"
 
+#include "velacore/SidecarLimits.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -134,26 +136,21 @@ std::vector<std::string> EndlessSidecars(std::string_view inLutPath)
 
 std::string SidecarAtTheLimits(std::string_view inLutPath)
 {
-    constexpr std::size_t kExpansions = 32;
-    constexpr std::size_t kLongestEntity = (4 << 20) / kExpansions;
-    constexpr std::size_t kDeclarations = 1024;
-    constexpr std::size_t kDeepestNesting = 256;
-    constexpr std::size_t kComments = 1024;
-    constexpr std::size_t kNodes = 1 << 16;
-    constexpr std::size_t kNames = 4096;
+    using namespace velacore::sidecar;
     // The document element and its attribute, and the elements and attributes that lead to the LUT, each with a name
     // of its own; the nested and the flooding elements have one more each.
     constexpr std::size_t kNamingNodes = 2 + 8;
     constexpr std::size_t kNamesBeforeFlood = kNamingNodes + 2;
 
     const std::string rest = SidecarNaming(inLutPath).substr(std::string_view("<rmd>").size());
-    const std::string expansions = Repeated("&x;", kExpansions / 2);
+    const std::string expansions = Repeated("&x;", kMostEntityExpansions / 2);
     const std::size_t nested = kDeepestNesting - 1;
-    const std::size_t named = kNames - kNamesBeforeFlood;
+    const std::size_t named = kMostNames - kNamesBeforeFlood;
     return "<!DOCTYPE rmd [<!ENTITY x '" + std::string(kLongestEntity, 'x') + "'>" +
-           Numbered("<!ENTITY e", " ''>", kDeclarations - 1) + "]><rmd a='" + expansions + "'>" + expansions +
-           Repeated("<b>", nested) + Repeated("</b>", nested) + Repeated(" <!---->", kComments) +
-           Numbered("<c", "/>", named) + Repeated("<c/>", kNodes - kNamingNodes - nested - kComments - named) + rest;
+           Numbered("<!ENTITY e", " ''>", kMostDeclarations - 1) + "]><rmd a='" + expansions + "'>" + expansions +
+           Repeated("<b>", nested) + Repeated("</b>", nested) + Repeated(" <!---->", kMostComments) +
+           Numbered("<c", "/>", named) + Repeated("<c/>", kMostNodes - kNamingNodes - nested - kMostComments - named) +
+           rest;
 }
 
 std::string SidecarJustBeyondTheLimits(std::string_view inLutPath)
@@ -164,14 +161,81 @@ std::string SidecarJustBeyondTheLimits(std::string_view inLutPath)
 
 std::vector<std::string> UnreadableSidecars(std::string_view inLutPath)
 {
-    constexpr std::size_t kLargestSidecar = 4 << 20;
-    constexpr std::size_t kDeepestNesting = 256;
+    using velacore::sidecar::kDeepestNesting;
+    using velacore::sidecar::kMostBytes;
 
     const std::string readable = SidecarNaming(inLutPath);
     const std::string rest = readable.substr(std::string_view("<rmd>").size());
     return {std::string("\x89garbage\0", 10) + readable,
-            readable + std::string(kLargestSidecar - readable.size() + 1, ' '),
+            readable + std::string(kMostBytes - readable.size() + 1, ' '),
             "<rmd>" + Repeated("<b>", kDeepestNesting) + Repeated("</b>", kDeepestNesting) + rest};
+}
+
+std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(std::string_view inLut)
+{
+    using namespace velacore::sidecar;
+    // Those of the plain sidecar: seven elements and two attributes, each with a name of its own.
+    constexpr std::size_t kNamingNodes = 9;
+
+    const std::string naming = SidecarNaming(inLut);
+    const std::string rest = naming.substr(std::string_view("<rmd>").size());
+    const auto inside = [&](const std::string& inContent) { return "<rmd>" + inContent + rest; };
+    const auto declaring = [&](const std::string& inDeclarations) {
+        return "<!DOCTYPE rmd [" + inDeclarations + "]>" + naming;
+    };
+    const std::string entity = "<!ENTITY x 'x'>";
+
+    std::vector<TestSidecar> sidecars;
+    const auto atAndBeyond = [&](const std::string& inName, const auto& inMake, std::size_t inLimit) {
+        sidecars.push_back({inName + " at the limit", inMake(inLimit), true});
+        sidecars.push_back({inName + " beyond it", inMake(inLimit + 1), false});
+    };
+    atAndBeyond(
+        "bytes", [&](std::size_t inBytes) { return inside(std::string(inBytes - naming.size(), ' ')); }, kMostBytes);
+    atAndBeyond(
+        "nodes", [&](std::size_t inCount) { return inside(Repeated("<c/>", inCount - kNamingNodes)); }, kMostNodes);
+    atAndBeyond(
+        "names", [&](std::size_t inCount) { return inside(Numbered("<c", "/>", inCount - kNamingNodes)); }, kMostNames);
+    atAndBeyond(
+        "comments", [&](std::size_t inCount) { return inside(Repeated("<!-- a note -->", inCount)); }, kMostComments);
+    atAndBeyond(
+        "attributes on an element",
+        [&](std::size_t inCount) { return "<rmd" + Numbered(" a", "=''", inCount) + '>' + rest; }, kMostAttributes);
+    atAndBeyond(
+        "levels",
+        [&](std::size_t inLevels) { return inside(Repeated("<b>", inLevels - 1) + Repeated("</b>", inLevels - 1)); },
+        kDeepestNesting);
+    atAndBeyond(
+        "declarations", [&](std::size_t inCount) { return declaring(Numbered("<!ENTITY e", " ''>", inCount)); },
+        kMostDeclarations);
+    atAndBeyond(
+        "expansions",
+        [&](std::size_t inCount) { return "<!DOCTYPE rmd [" + entity + "]>" + inside(Repeated("&x;", inCount)); },
+        kMostEntityExpansions);
+    atAndBeyond(
+        "characters of an entity",
+        [&](std::size_t inLength) { return declaring("<!ENTITY x '" + std::string(inLength, 'x') + "'>"); },
+        kLongestEntity);
+    atAndBeyond(
+        "bytes of element declarations",
+        [&](std::size_t inBytes) {
+            constexpr std::string_view kDeclaration = "<!ELEMENT rmd ANY";
+            return declaring("<!ELEMENT rmd" + std::string(inBytes - kDeclaration.size() + 1, ' ') + "ANY>");
+        },
+        kMostElementDeclarationBytes);
+
+    const std::pair<std::string, std::string> damaged[] = {
+        {"empty", ""},
+        {"cut short", naming.substr(0, naming.size() - 3)},
+        {"with a tag that does not close", inside("<c>")},
+        {"with a byte outside UTF-8", inside("<c a='\xFF'/>")},
+        {"with an external entity", "<!DOCTYPE rmd [<!ENTITY x SYSTEM 'a.xml'>]>" + inside("&x;")},
+        {"with a parameter entity", declaring("<!ENTITY % x 'y'>")},
+        {"with an attribute list", declaring("<!ATTLIST rmd a CDATA 'b'>")},
+    };
+    for (const auto& [name, text] : damaged)
+        sidecars.push_back({name, text, false});
+    return sidecars;
 }
 
 } // namespace Testing

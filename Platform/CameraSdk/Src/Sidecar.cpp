@@ -6,13 +6,14 @@
 
 #include "Kiln/File.h"
 #include "velacore/Immortal.h"
+#include "velacore/SidecarLimits.h"
 
 namespace R3DSDK {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMostSidecarBytes = 4 << 20;
+using velacore::sidecar::kMostBytes;
 constexpr char kNewSidecar[] = "<rmd/>";
 
 constexpr const char* kPathToModules[] = {"looks2", "looklist", "look", "lookmodules"};
@@ -140,7 +141,7 @@ Status Update(const fs::path& inPath, const auto& inChange)
 
     const velacore::UTF16String path = velacore::UTF8ToUTF16(inPath.native());
     std::string before;
-    const bool isNew = Kiln::File::ReadWhole(path, kMostSidecarBytes, before) == velacore::kResultNotFound;
+    const bool isNew = Kiln::File::ReadWhole(path, kMostBytes, before) == velacore::kResultNotFound;
     const Xml::Document document = Xml::Parse(isNew ? kNewSidecar : before);
     if (!document)
         return kStatusReadFailed;
@@ -148,7 +149,7 @@ Status Update(const fs::path& inPath, const auto& inChange)
     inChange(FindOrAddModule(*document->getDocumentElement()));
 
     const std::optional<std::string> after = Xml::Serialize(*document);
-    const bool readsBack = after && after->size() <= kMostSidecarBytes && Xml::Parse(*after);
+    const bool readsBack = after && after->size() <= kMostBytes && Xml::Parse(*after);
     if (!readsBack || velacore::ResultFailed(Kiln::File::WriteWhole(path, *after)))
         return kStatusWriteFailed;
     return kStatusOK;
@@ -170,7 +171,7 @@ std::shared_ptr<const SidecarContent> Sidecar::Read() const
 {
     // Time stamps would miss a rewrite within one tick of the clock; the file is small enough to compare.
     std::string bytes;
-    Kiln::File::ReadWhole(velacore::UTF8ToUTF16(mPath.native()), kMostSidecarBytes, bytes);
+    Kiln::File::ReadWhole(velacore::UTF8ToUTF16(mPath.native()), kMostBytes, bytes);
 
     const std::lock_guard lock(mMutex);
     if (!mContent || bytes != mParsedBytes)

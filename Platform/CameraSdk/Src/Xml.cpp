@@ -1,5 +1,6 @@
 #include "Xml.h"
 
+#include "velacore/SidecarLimits.h"
 #include "velacore/Strings.h"
 
 #include <xercesc/framework/MemBufFormatTarget.hpp>
@@ -20,23 +21,8 @@ using velacore::UTF8ToUTF16;
 
 namespace {
 
-constexpr XMLSize_t kMostEntityExpansions = 32;
-constexpr XMLSize_t kMostAddedText = 4 << 20; ///< As much as a sidecar may hold.
-/// However its entities are used, a document grows by at most `kMostAddedText`.
-constexpr XMLSize_t kLongestEntity = kMostAddedText / kMostEntityExpansions;
-constexpr XMLSize_t kMostAttributes = 1024;
-/// Elements, attributes, comments, instructions and character sections; text lies between them.
-constexpr XMLSize_t kMostNodes = 1 << 16;
-/// Of entities, elements and notations: their time grows faster than their number.
-constexpr XMLSize_t kMostDeclarations = 1024;
-/// The names of elements and attributes are pooled, and the time for new ones grows with the square of their number.
-constexpr std::size_t kMostNames = 4096;
-/// Serialising takes time that grows with the square of the comments in a row.
-constexpr XMLSize_t kMostComments = 1024;
-/// Serialising recurses.
-constexpr int kDeepestNesting = 256;
-constexpr std::string_view kElementDeclaration = "<!ELEMENT";
-constexpr std::size_t kMostElementDeclarationBytes = 64 << 10;
+using namespace velacore::sidecar;
+
 constexpr std::size_t kIndentWidth = 2;
 
 /// Refuses what a security manager does not count and could keep it busy without end or cost far more than its size:
@@ -128,21 +114,6 @@ class WaryParser final : public XercesDOMParser
     std::unordered_set<std::u16string> mNames; ///< Of elements and attributes.
     int mDepth = 0;
 };
-
-/// The parser builds a content model whole before it reports it, at about 400 bytes for each byte of its text, so
-/// the text of the element declarations is bounded before the parse. A '>' ends each, since it holds no quotes.
-bool HasBoundedElementDeclarations(std::string_view inBytes)
-{
-    std::size_t declared = 0;
-    for (std::size_t at = inBytes.find(kElementDeclaration); at != inBytes.npos;
-         at = inBytes.find(kElementDeclaration, at + 1))
-    {
-        declared += std::min(inBytes.find('>', at), inBytes.size()) - at;
-        if (declared > kMostElementDeclarationBytes)
-            return false;
-    }
-    return true;
-}
 
 bool IsWhiteSpace(const DOMNode* inNode)
 {

@@ -1,6 +1,7 @@
 #include "SelectorTest.h"
 
 #include "R3DSDK/Clip.h"
+#include "velacore/SidecarLimits.h"
 
 #include <unistd.h>
 
@@ -125,6 +126,20 @@ TEST_F(SettingsCommand, SaveResolvesTheLutByItsPathOnlyWhenItIsOn)
     EXPECT_EQ(Run(kSave), 0);
     EXPECT_EQ(GetSavedLutName(), "near.cube");
     EXPECT_EQ(GetSavedSettings().mLutEnabled, 0);
+}
+
+TEST_F(SettingsCommand, SaveFindsTheSidecarsLutInAnySidecarThatListsIt)
+{
+    std::string comments;
+    for (std::size_t comment = 0; comment < velacore::sidecar::kMostComments; ++comment)
+        comments += "<!-- a note -->";
+    std::string sidecar = SidecarNaming("near.cube");
+    WriteFile(GetSidecarPath(), sidecar.insert(sidecar.find("<looks2>"), comments));
+    ASSERT_EQ(mClip.ListFiles().back(), mNearLut);
+
+    ChooseLut("SideCarLut");
+    EXPECT_EQ(Run(kSave), 0);
+    EXPECT_EQ(GetSavedLutName(), "near.cube");
 }
 
 TEST_F(SettingsCommand, SaveWritesNothingWhenTheLutWouldBeLost)

@@ -1,29 +1,14 @@
 #include "XMLDomUtils.h"
 
 #include "Kiln/File.h"
+#include "velacore/SidecarLimits.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/validators/DTD/DTDEntityDecl.hpp>
 
 namespace XMLDomUtils {
-namespace {
 
-constexpr std::size_t kLargestDocument = 4 << 20;
-constexpr std::string_view kElementDeclaration = "<!ELEMENT";
-constexpr std::size_t kMostElementDeclarationBytes = 64 << 10;
-constexpr XMLSize_t kMostEntityExpansions = 32;
-/// However its entities are used, a document grows by at most its own limit.
-constexpr XMLSize_t kLongestEntity = kLargestDocument / kMostEntityExpansions;
-constexpr XMLSize_t kMostAttributes = 1024;
-/// Elements, attributes, comments, instructions and character sections; text lies between them.
-constexpr XMLSize_t kMostNodes = 1 << 16;
-/// Of entities, elements and notations: their time grows faster than their number.
-constexpr XMLSize_t kMostDeclarations = 1024;
-/// The names of elements and attributes are pooled, and the time for new ones grows with the square of their number.
-constexpr std::size_t kMostNames = 4096;
-constexpr int kDeepestNesting = 256;
-
-} // namespace
+using namespace velacore::sidecar;
 
 GuardedParser::GuardedParser()
 {
@@ -43,7 +28,7 @@ GuardedParser::GuardedParser()
 
 void GuardedParser::startDocument()
 {
-    mNodes = mDeclarations = 0;
+    mNodes = mDeclarations = mComments = 0;
     mNames.clear();
     mDepth = 0;
     XercesDOMParser::startDocument();
@@ -108,6 +93,8 @@ void GuardedParser::docCharacters(const XMLCh* inCharacters, XMLSize_t inLength,
 
 void GuardedParser::docComment(const XMLCh* inComment)
 {
+    if (++mComments > kMostComments)
+        throw xercesc::SAXException("Too many comments");
     AddNodes(1);
     XercesDOMParser::docComment(inComment);
 }
@@ -136,28 +123,13 @@ void GuardedParser::AddName(const XMLCh* inName)
         throw xercesc::SAXException("Too many names");
 }
 
-/// The parser builds a content model whole before it reports it, at about 400 bytes for each byte of its text, so
-/// the text of the element declarations is bounded before the parse. A '>' ends each, since it holds no quotes.
-bool HasBoundedElementDeclarations(std::string_view inBytes)
-{
-    std::size_t declared = 0;
-    for (std::size_t at = inBytes.find(kElementDeclaration); at != inBytes.npos;
-         at = inBytes.find(kElementDeclaration, at + 1))
-    {
-        declared += std::min(inBytes.find('>', at), inBytes.size()) - at;
-        if (declared > kMostElementDeclarationBytes)
-            return false;
-    }
-    return true;
-}
-
 bool ParseXMLDocument(GuardedParser& ioParser, velacore::UTF16View inPath, xercesc::DOMDocument** outDocument)
 {
     try
     {
         // Xerces would take the path for a URL, and lose its letters outside ASCII in the C locale.
         std::string bytes;
-        if (velacore::ResultFailed(Kiln::File::ReadWhole(inPath, kLargestDocument, bytes)) || bytes.empty() ||
+        if (velacore::ResultFailed(Kiln::File::ReadWhole(inPath, kMostBytes, bytes)) || bytes.empty() ||
             !HasBoundedElementDeclarations(bytes))
             return false;
 

@@ -45,6 +45,7 @@ private:
     xercesc::HandlerBase mThrowOnFatalError; ///< Without a handler, errors are only counted.
     XMLSize_t mNodes = 0;
     XMLSize_t mDeclarations = 0;
+    XMLSize_t mComments = 0;
     std::unordered_set<std::u16string> mNames; ///< Of elements and attributes.
     int mDepth = 0;
 };

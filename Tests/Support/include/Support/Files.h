@@ -45,4 +45,13 @@ std::string SidecarJustBeyondTheLimits(std::string_view inLutPath);
 /// deep.
 std::vector<std::string> UnreadableSidecars(std::string_view inLutPath);
 
+struct TestSidecar
+{
+    std::string mName;
+    std::string mText;
+    bool mIsRead; ///< Whether a reader takes it, and finds the LUT.
+};
+/// Sidecars that name the LUT beside them, each at or just beyond one of the readers' limits, and damaged ones.
+std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(std::string_view inLut);
+
 } // namespace Testing
