@@ -171,7 +171,7 @@ std::vector<std::string> UnreadableSidecars(std::string_view inLutPath)
             "<rmd>" + Repeated("<b>", kDeepestNesting) + Repeated("</b>", kDeepestNesting) + rest};
 }
 
-std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(std::string_view inLut)
+std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(const std::filesystem::path& inFolder, std::string_view inLut)
 {
     using namespace velacore::sidecar;
     // Those of the plain sidecar: seven elements and two attributes, each with a name of its own.
@@ -182,6 +182,15 @@ std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(std::string_view inLut)
     const auto inside = [&](const std::string& inContent) { return "<rmd>" + inContent + rest; };
     const auto declaring = [&](const std::string& inDeclarations) {
         return "<!DOCTYPE rmd [" + inDeclarations + "]>" + naming;
+    };
+    /// A path of that many bytes, as it is opened, that names the LUT from the sidecar's folder.
+    const auto lutPathOf = [&](std::size_t inBytes) {
+        const std::size_t padding = inBytes - inFolder.native().size() - std::string_view("/./").size() - inLut.size();
+        return SidecarNaming("." + std::string(padding + 1, '/') + std::string(inLut));
+    };
+    const auto absoluteLutPathOf = [&](std::size_t inBytes) {
+        const std::string path = inFolder / inLut;
+        return SidecarNaming(std::string(inBytes - path.size(), '/') + path);
     };
     const std::string entity = "<!ENTITY x 'x'>";
 
@@ -223,6 +232,8 @@ std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(std::string_view inLut)
             return declaring("<!ELEMENT rmd" + std::string(inBytes - kDeclaration.size() + 1, ' ') + "ANY>");
         },
         kMostElementDeclarationBytes);
+    atAndBeyond("bytes of a relative LUT path", lutPathOf, kLongestPath);
+    atAndBeyond("bytes of an absolute LUT path", absoluteLutPathOf, kLongestPath);
 
     const std::pair<std::string, std::string> damaged[] = {
         {"empty", ""},

@@ -6,6 +6,7 @@
 #include "velacore/FileUtils.h"
 #include "velacore/Guid.h"
 #include "velacore/Immortal.h"
+#include "velacore/SidecarLimits.h"
 
 #include <map>
 #include <mutex>
@@ -134,12 +135,16 @@ bool IsLutFileName(const fs::path& inPath)
 
 SdkLutHandle LoadLutNamedIn(const fs::path& inFolder, const std::string& inPath)
 {
+    if (!velacore::sidecar::IsWithinPathLimits(inFolder.native(), inPath))
+        return 0;
     const fs::path path = inFolder / inPath;
     return velacore::Immortal<Registry>().Load(path, path.filename() == inPath ? inPath : path.native());
 }
 
 SdkLutHandle LoadLutFile(const char* inPath, int /*inFlags*/)
 {
+    if (inPath && !velacore::sidecar::IsWithinPathLimits(inPath))
+        return 0;
     std::error_code error;
     const fs::path path = fs::absolute(inPath ? inPath : "", error);
     return velacore::Immortal<Registry>().Load(path, path);

@@ -96,7 +96,7 @@ std::string NameLut(const Lut& inLut, const fs::path& inFolder, const std::strin
         const fs::path path = inFolder / inText;
         return IsLutFileName(path) && (path == inLut.mPath || fs::equivalent(path, inLut.mPath, error));
     };
-    if (namesIt(inPresentText))
+    if (velacore::sidecar::IsWithinPathLimits(inFolder.native(), inPresentText) && namesIt(inPresentText))
         return inPresentText;
     return namesIt(inLut.mPath.filename()) ? inLut.mPath.filename() : inLut.mPath;
 }

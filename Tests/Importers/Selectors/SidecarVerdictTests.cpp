@@ -21,7 +21,7 @@ TEST_F(SidecarVerdict, TheSdkAndThePlugInReadEachSidecarAlike)
 {
     const std::string path = MakeClip();
     WriteFile(mFolder / "a.cube", ConstantLut(1, 0, 0));
-    for (const auto& [name, text, isRead] : SidecarsAtAndBeyondEachLimit("a.cube"))
+    for (const auto& [name, text, isRead] : SidecarsAtAndBeyondEachLimit(mFolder.Path(), "a.cube"))
     {
         SCOPED_TRACE(name);
         WriteFile(GetSidecarPath(), text);

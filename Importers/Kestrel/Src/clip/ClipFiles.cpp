@@ -3,6 +3,7 @@
 #include "Kiln/Paths.h"
 #include "XMLDomUtils.h"
 #include "velacore/FileUtils.h"
+#include "velacore/SidecarLimits.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,13 @@ namespace {
 constexpr std::string_view kLutExtension = ".cube";
 constexpr std::string_view kSidecarExtension = ".rmd";
 constexpr std::size_t kClipExtensionLength = 4;
+
+/// As the SDK judges the path, which then loads no LUT. No character takes less than one unit in either encoding.
+bool IsWithinPathLimits(UTF16View inPath)
+{
+    return inPath.size() <= velacore::sidecar::kLongestPath &&
+           velacore::sidecar::IsWithinPathLimits(UTF16ToUTF8(inPath));
+}
 
 bool IsSingleFileClip(const ClipPtr& inClip)
 {
@@ -54,8 +62,9 @@ UTF16String GetLutPathOfSidecar(UTF16View inSidecarPath)
     UTF16String lutPath = ReadRmdCreativeLutPath(inSidecarPath);
     if (!utility::FileUtils::HasExtensionIgnoringCase(lutPath, kLutExtension))
         return {};
-    return lutPath.starts_with(kPathSeparator) ? lutPath
-                                               : Kiln::PathUtils::GetFullDirectoryPart(inSidecarPath) + lutPath;
+    if (!lutPath.starts_with(kPathSeparator))
+        lutPath.insert(0, Kiln::PathUtils::GetFullDirectoryPart(inSidecarPath));
+    return IsWithinPathLimits(lutPath) ? lutPath : UTF16String();
 }
 
 UTF16String ReadRmdCreativeLutPath(UTF16View inSidecarPath)

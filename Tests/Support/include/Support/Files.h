@@ -51,7 +51,7 @@ struct TestSidecar
     std::string mText;
     bool mIsRead; ///< Whether a reader takes it, and finds the LUT.
 };
-/// Sidecars that name the LUT beside them, each at or just beyond one of the readers' limits, and damaged ones.
-std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(std::string_view inLut);
+/// Sidecars that name the LUT in the folder, each at or just beyond one of the readers' limits, and damaged ones.
+std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(const std::filesystem::path& inFolder, std::string_view inLut);
 
 } // namespace Testing
