@@ -27,8 +27,9 @@ inline constexpr std::size_t kMostElementDeclarationBytes = 64 << 10;
 /// On one element: the time for attributes grows with the square of their number there.
 inline constexpr std::size_t kMostAttributes = 1024;
 /// Elements, attributes, comments, processing instructions and CDATA sections together; text lies between them. Each
-/// costs about a microsecond and 250 bytes for each time that the sidecar is read.
-inline constexpr std::size_t kMostNodes = 1 << 17;
+/// costs about a microsecond and 250 bytes for each time that the sidecar is read, and more when there are many names:
+/// 1 << 17 of them at the other limits would cost a loaded machine a second.
+inline constexpr std::size_t kMostNodes = 96 << 10;
 /// Of elements and attributes. They are pooled, and the time to find one grows with the number of them: twice as many
 /// at the other limits cost half a second more.
 inline constexpr std::size_t kMostNames = 4096;
