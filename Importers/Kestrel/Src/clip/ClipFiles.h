@@ -15,7 +15,8 @@ PathList ListClipFiles(const ClipPtr& inClip, const velacore::UTF16String& inPat
 /// The path of the ".cube" file that the last sidecar among the files names; empty when there is none.
 velacore::UTF16String FindSidecarLutPath(const PathList& inFiles);
 
-/// The path of the ".cube" file that the sidecar names; empty when it names none or cannot be read.
+/// The path of the ".cube" file that the sidecar names; empty when it names none, cannot be read, or names one by a
+/// path longer than the system takes.
 velacore::UTF16String GetLutPathOfSidecar(velacore::UTF16View inSidecarPath);
 
 /// The creative LUT's path as the sidecar writes it; empty when it names none or cannot be read.
