@@ -1,6 +1,7 @@
 // The input is the sidecar of an HDR clip that has a LUT beside it.
 
 #include "Harness.h"
+#include "R3DSDK/Clip.h"
 #include "Support/Bytes.h"
 
 #include <strings.h>
@@ -11,21 +12,27 @@ using Testing::AsBytes;
 
 namespace {
 
-/// Hosts collect what is listed: a sidecar may add a LUT, and must add the one that it applies.
+/// Hosts collect what is listed: a sidecar may add a LUT, and must add the one that it applies. The SDK reads the
+/// sidecar apart from the plug-in, and must find the LUT beside the clip exactly when the plug-in lists it.
 void CheckFileList(const Host::Clip& inClip, const std::string& inClipPath, const std::string& inSidecarPath)
 {
     constexpr std::string_view kLutExtension = ".cube";
 
+    SdkImageProcessingSettings settings;
+    R3DSDK::Clip(inClipPath.c_str()).GetDefaultSettings(settings);
     const std::vector<std::string> files = inClip.ListFiles();
     REQUIRE(files.size() >= 2 && files[0] == inClipPath && files[1] == inSidecarPath);
     if (files.size() == 2)
     {
         REQUIRE(!GetCheckedOptions(inClip).mImageSettings.mLutEnabled);
+        REQUIRE(settings.mLutHandle == 0);
         return;
     }
     const std::string& lut = files.back();
     REQUIRE(files.size() == 3 && lut.size() > kLutExtension.size());
     REQUIRE(strcasecmp(&lut[lut.size() - kLutExtension.size()], kLutExtension.data()) == 0);
+    std::error_code error;
+    REQUIRE(std::filesystem::equivalent(lut, GetFolder() / kLutName, error) == (settings.mLutHandle != 0));
 }
 
 /// A save either fails and leaves the file alone, or makes the record the clip's default.
