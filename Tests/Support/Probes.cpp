@@ -2,8 +2,13 @@
 
 #include "velacore/FaultInjection.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <limits>
+#include <system_error>
 
 namespace Testing {
 
@@ -132,6 +137,34 @@ bool FaultSites::WaitForCalls(const std::string& inSite, int inCount) const
 {
     std::unique_lock lock(mState->mMutex);
     return mState->mChanged.wait_for(lock, kHang, [&] { return mState->mCalls[inSite] >= inCount; });
+}
+
+OpenCount::OpenCount(const std::string& inPath) : mNotify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+{
+    // Closes are watched too, or opens one after another would be merged into one event.
+    if (mNotify < 0 || inotify_add_watch(mNotify, inPath.c_str(), IN_OPEN | IN_CLOSE) < 0)
+    {
+        const int error = errno;
+        if (mNotify >= 0)
+            close(mNotify);
+        throw std::system_error(error, std::generic_category(), "cannot watch " + inPath);
+    }
+}
+
+OpenCount::~OpenCount()
+{
+    close(mNotify);
+}
+
+int OpenCount::Opens() const
+{
+    // A watched file, unlike a folder, gives events without a name.
+    inotify_event events[64];
+    int opens = 0;
+    for (ssize_t size; (size = read(mNotify, events, sizeof events)) > 0;)
+        for (std::size_t index = 0; index < size / sizeof events[0]; ++index)
+            opens += (events[index].mask & IN_OPEN) != 0;
+    return opens;
 }
 
 } // namespace Testing

@@ -3,9 +3,7 @@
 #include "Support/Probes.h"
 
 #include <gmock/gmock.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -17,36 +15,10 @@ namespace {
 using Testing::ConstantLut;
 using testing::HasSubstr;
 using testing::Not;
+using Testing::OpenCount;
 using Testing::ReadFile;
 using Testing::SidecarNaming;
 using Testing::WriteFile;
-
-/// Counts the opens of a file from now on.
-class OpenCount
-{
-public:
-    explicit OpenCount(const std::string& inPath) : mNotify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        // Closes are watched too, or opens one after another would be merged into one event.
-        EXPECT_GE(inotify_add_watch(mNotify, inPath.c_str(), IN_OPEN | IN_CLOSE), 0);
-    }
-    OpenCount(const OpenCount&) = delete;
-    ~OpenCount() { close(mNotify); }
-
-    int Opens() const
-    {
-        // A watched file, unlike a folder, gives events without a name.
-        inotify_event events[64];
-        int opens = 0;
-        for (ssize_t size; (size = read(mNotify, events, sizeof events)) > 0;)
-            for (std::size_t index = 0; index < size / sizeof events[0]; ++index)
-                opens += (events[index].mask & IN_OPEN) != 0;
-        return opens;
-    }
-
-private:
-    int mNotify;
-};
 
 /// What the process has read from files so far.
 std::uint64_t CountBytesRead()

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace Testing {
@@ -59,6 +60,21 @@ public:
 private:
     struct State;
     std::shared_ptr<State> mState;
+};
+
+/// Counts the opens of a file from now on. Throws when the file cannot be watched.
+class OpenCount
+{
+public:
+    explicit OpenCount(const std::string& inPath);
+    OpenCount(const OpenCount&) = delete;
+    ~OpenCount();
+
+    /// Since the last call.
+    int Opens() const;
+
+private:
+    int mNotify;
 };
 
 } // namespace Testing
