@@ -111,8 +111,14 @@ std::shared_ptr<const Grade> Bake(Settings inSettings)
     }
     grade->mTones.Fill(tones);
 
-    if (const Lut* lut = FindLut(inSettings.mLutHandle); lut && IsIPP2(inSettings) && inSettings.mLutEnabled)
-        grade->mLut = &lut->mLattice;
+    if (IsIPP2(inSettings) && inSettings.mLutEnabled)
+    {
+        const std::shared_ptr<const Lut> lut = FindLut(inSettings.mLutHandle);
+        if (!lut && IsLetGo(inSettings.mLutHandle))
+            return nullptr;
+        if (lut)
+            grade->mLut = std::shared_ptr<const Lattice>(lut, &lut->mLattice);
+    }
     return grade;
 }
 

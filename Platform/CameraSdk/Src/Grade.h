@@ -48,10 +48,11 @@ struct Grade
     Matrix mToOutput;
     ToneTable mTones;
     std::optional<Matrix> mCdlSaturation;
-    const Lattice* mLut = nullptr;
+    std::shared_ptr<const Lattice> mLut; ///< Held, so that the registry cannot let it go while the grade is in use.
 };
 
-/// The settings may hold any bytes. The latest few grades are kept. Null when the CDL could not be applied.
+/// The settings may hold any bytes. The latest few grades are kept. Null when the CDL could not be applied, or when
+/// the LUT of their handle has been let go.
 std::shared_ptr<const Grade> GetGrade(const Settings& inSettings);
 
 } // namespace R3DSDK

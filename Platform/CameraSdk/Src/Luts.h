@@ -4,10 +4,12 @@
 #include "R3DSDK/Settings.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace R3DSDK {
 
-/// A LUT file as it was when it was loaded. It never changes and lives as long as the process.
+/// A LUT file as it was when it was loaded. It never changes. The latest versions of each file are kept, and an
+/// earlier one as long as something holds it.
 struct Lut
 {
     std::filesystem::path mPath; ///< Absolute.
@@ -15,8 +17,12 @@ struct Lut
     Lattice mLattice;
 };
 
-/// Null for anything but a handle that this process has given out.
-const Lut* FindLut(SdkLutHandle inHandle);
+/// Null for anything but a handle that this process has given out, and for one whose LUT it has let go.
+std::shared_ptr<const Lut> FindLut(SdkLutHandle inHandle);
+
+/// True for a handle that this process gave out and whose LUT it has since let go. What is asked with it is to fail,
+/// not to be done without the LUT.
+bool IsLetGo(SdkLutHandle inHandle);
 
 /// True for a name that ends in ".cube", in any letter case.
 bool IsLutFileName(const std::filesystem::path& inPath);

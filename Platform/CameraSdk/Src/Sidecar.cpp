@@ -101,12 +101,12 @@ std::string NameLut(const Lut& inLut, const fs::path& inFolder, const std::strin
     return namesIt(inLut.mPath.filename()) ? inLut.mPath.filename() : inLut.mPath;
 }
 
-void WriteLut(Xml::Element& ioLut, const Settings& inSettings, const fs::path& inFolder)
+void WriteLut(Xml::Element& ioLut, const Lut* inLut, bool inEnabled, const fs::path& inFolder)
 {
-    if (const Lut* lut = FindLut(inSettings.mLutHandle))
+    if (inLut)
     {
-        Xml::SetAttribute(ioLut, kLutPath, NameLut(*lut, inFolder, Xml::GetAttribute(&ioLut, kLutPath)));
-        Xml::SetAttribute(ioLut, kLutEnabled, inSettings.mLutEnabled ? "1" : "0");
+        Xml::SetAttribute(ioLut, kLutPath, NameLut(*inLut, inFolder, Xml::GetAttribute(&ioLut, kLutPath)));
+        Xml::SetAttribute(ioLut, kLutEnabled, inEnabled ? "1" : "0");
         return;
     }
     Xml::RemoveAttribute(ioLut, kLutPath);
@@ -184,12 +184,17 @@ std::shared_ptr<const SidecarContent> Sidecar::Read() const
 
 Status Sidecar::Write(const Settings& inSettings) const
 {
+    // Saved without it, a LUT that was let go would be lost from the sidecar.
+    const std::shared_ptr<const Lut> lut = FindLut(inSettings.mLutHandle);
+    if (!lut && IsLetGo(inSettings.mLutHandle))
+        return kStatusInvalidArgument;
+
     return Update(mPath, [&](Xml::Element& ioModule) {
         Xml::Element& settings = Xml::FindOrAddChild(ioModule, kSettings);
         ForEachField([&](const auto& inField) {
             Xml::SetAttribute(settings, inField.mName, FormatValue(inSettings.*inField.mMember));
         });
-        WriteLut(Xml::FindOrAddChild(ioModule, kLut), inSettings, mPath.parent_path());
+        WriteLut(Xml::FindOrAddChild(ioModule, kLut), lut.get(), inSettings.mLutEnabled, mPath.parent_path());
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <thread>
 
 namespace R3DSDK {
@@ -40,6 +41,21 @@ protected:
     void SetUp() override { OpenSmall({{"iso", "1600"}}); }
 
     RmdHdrChoice ReadHdr() { return mClip.GetRmdHdrProcessingSettings(mHdr, mTrack); }
+
+    /// How the decode of frame 0 with the LUT went, and the red of its first pixel.
+    std::pair<DecodeStatus, float> DevelopWithLut(SdkLutHandle inHandle) const
+    {
+        const auto [mode, scale] = kModes[3];
+        std::vector<std::array<float, 4>> pixels(mClip.GetWidth() / scale * (mClip.GetHeight() / scale));
+        const Settings settings{.mLutHandle = inHandle, .mLutEnabled = 1};
+        const SdkDecodeJob job{.mMode = mode,
+                               .mPixelType = SdkPixelType::BGRAFloat,
+                               .mBuffer = pixels.data(),
+                               .mBufferSize = pixels.size() * sizeof pixels[0],
+                               .mSettings = &settings};
+        const DecodeStatus status = mClip.DecodeVideoFrame(0, job);
+        return {status, pixels[0][2]};
+    }
 
     SdkHdrProcessingSettings mHdr;
     std::uint64_t mTrack = 0;
@@ -264,6 +280,45 @@ TEST_F(SidecarTest, ATableWhoseRowsAreNotThoseItDeclaresIsReadAsACubeOnly)
         EXPECT_LE(count.Opens(), 2) << "once to read it, once to see that it did not change meanwhile";
     }
     EXPECT_NE(LoadLutFile(WriteFile(mFolder / "whole.cube", "# comment\n" + whole).c_str(), 0), 0u);
+}
+
+TEST_F(SidecarTest, OnlyTheLatestVersionsOfAFileAreKeptAndNoHandleComesToNameAnotherLut)
+{
+    // A 1D LUT of a few bytes becomes a lattice of megabytes. Each version turns every red into its own.
+    const auto red = [](int inIndex) { return static_cast<float>(inIndex) / 8; };
+    const auto version = [&](int inIndex) {
+        const std::string row = std::to_string(red(inIndex)) + " 0 0\n";
+        return "LUT_1D_SIZE 2\n" + row + row;
+    };
+    const auto developsWith = [&](SdkLutHandle inHandle, int inIndex) {
+        const auto [status, developedRed] = DevelopWithLut(inHandle);
+        EXPECT_EQ(status, kStatusOK);
+        EXPECT_NEAR(developedRed, red(inIndex), 1e-5);
+    };
+    constexpr int kVersions = 8;
+    constexpr int kKept = 3;
+    std::vector<SdkLutHandle> handles;
+    for (int index = 0; index < kVersions; ++index)
+        handles.push_back(MakeLut("look.cube", version(index)));
+    ASSERT_EQ(std::set(handles.begin(), handles.end()).size(), kVersions);
+
+    for (int index = kVersions - kKept; index < kVersions; ++index)
+    {
+        EXPECT_STREQ(GetLutName(handles[index]), (mFolder / "look.cube").c_str());
+        developsWith(handles[index], index);
+    }
+    for (int index = 0; index < kVersions - kKept; ++index)
+    {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(GetLutName(handles[index]), nullptr);
+        EXPECT_NE(DevelopWithLut(handles[index]).first, kStatusOK) << "not a picture without its LUT";
+        EXPECT_EQ(mClip.WriteRmdSettings({.mLutHandle = handles[index], .mLutEnabled = 1}), kStatusInvalidArgument);
+    }
+    EXPECT_EQ(ReadFile(mSidecar), "") << "a save that would lose the LUT";
+
+    const SdkLutHandle again = MakeLut("look.cube", version(0));
+    EXPECT_THAT(handles, Not(testing::Contains(again)));
+    developsWith(again, 0);
 }
 
 TEST_F(SidecarTest, NeitherLoadsNorDevelopsWaitWhileAFileIsRead)

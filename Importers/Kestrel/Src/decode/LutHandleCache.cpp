@@ -41,20 +41,29 @@ struct SidecarLut
 class LutHandleCache
 {
 public:
-    /// The handle of a path that was loaded before; none when it failed and the file has since changed.
+    /// The handle of a path that was loaded before, while it still names that LUT; none when it failed and the file
+    /// has since changed.
     std::optional<SdkLutHandle> Find(const ImmutableString& inPath)
     {
         std::optional<LoadedFile> failed;
+        SdkLutHandle handle = 0;
         {
             const std::lock_guard lock(mMutex);
             if (const auto entry = mHandles.find(inPath); entry != mHandles.end())
-                return entry->second;
-            const auto failure = mFailures.find(inPath);
-            if (failure == mFailures.end())
+                handle = entry->second;
+            else if (const auto failure = mFailures.find(inPath); failure != mFailures.end())
+                failed = failure->second;
+            else
                 return std::nullopt;
-            failed = failure->second;
         }
-        return failed->IsUnchanged() ? std::optional<SdkLutHandle>(0) : std::nullopt;
+        if (handle == 0)
+            return failed->IsUnchanged() ? std::optional<SdkLutHandle>(0) : std::nullopt;
+        // Asked with the mutex released. The SDK lets a path's version go only once others have loaded the file with
+        // new content several times; the path is then loaded again, as it is now.
+        if (LutName::Of(handle))
+            return handle;
+        Forget(inPath, handle);
+        return std::nullopt;
     }
 
     /// Of two threads that loaded the same path, the first one's handle stays.
@@ -86,6 +95,13 @@ public:
     }
 
 private:
+    void Forget(const ImmutableString& inPath, SdkLutHandle inHandle)
+    {
+        const std::lock_guard lock(mMutex);
+        if (const auto entry = mHandles.find(inPath); entry != mHandles.end() && entry->second == inHandle)
+            mHandles.erase(entry);
+    }
+
     std::mutex mMutex;
     std::unordered_map<ImmutableString, SdkLutHandle> mHandles;
     std::unordered_map<ImmutableString, LoadedFile> mFailures;

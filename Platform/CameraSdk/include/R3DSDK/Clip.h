@@ -112,7 +112,8 @@ public:
     /// Fills the settings for a blend, the track (from 0) for a single track.
     RmdHdrChoice GetRmdHdrProcessingSettings(SdkHdrProcessingSettings& outSettings, std::uint64_t& outTrack) const;
 
-    /// Each changes its share of the sidecar and keeps the rest; a failure leaves the file as it was.
+    /// Each changes its share of the sidecar and keeps the rest; a failure leaves the file as it was. A LUT handle that
+    /// has been let go is refused with kStatusInvalidArgument.
     Status WriteRmdSettings(const SdkImageProcessingSettings& inSettings) const;
     Status WriteRmdHdrSettings(bool inBlend, const SdkHdrProcessingSettings& inSettings, std::int64_t inTrack) const;
 

@@ -100,11 +100,13 @@ namespace R3DSDK {
 /// Brings every value into its range, NaN included. Gamma and colour-space codes, and the LUT, are left alone.
 void LimitProcessingSettings(SdkImageProcessingSettings& ioSettings);
 
-/// Loads a .cube file; 0 when it cannot be read. The handle lives as long as the process, and an unchanged file
-/// gives the same one again.
+/// Loads a .cube file; 0 when it cannot be read. An unchanged file gives the same handle again. The latest few versions
+/// of a file are kept; once an earlier one is no longer in use its handle names no LUT, and a decode or a sidecar
+/// save with it fails. No handle ever comes to name another LUT.
 SdkLutHandle LoadLutFile(const char* inPath, int inFlags);
 
-/// The bare file name of a LUT that a clip or its sidecar names so, else the full path; UTF-8. Null for no LUT.
+/// The bare file name of a LUT that a clip or its sidecar names so, else the full path; UTF-8, for the rest of the
+/// process. Null for no LUT.
 const char* GetLutName(SdkLutHandle inHandle);
 
 } // namespace R3DSDK
