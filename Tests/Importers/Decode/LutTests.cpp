@@ -73,6 +73,20 @@ TEST_F(Lut, EachClipGetsThatOfItsOwnSidecarAsItIsNow)
     EXPECT_EQ(FirstPixel(other, WithLut(other, "SideCarLut")), kBlue);
 }
 
+TEST_F(Lut, TheCamerasLutIsFoundOnceItIsThereAndAReplacedClipHasItsOwn)
+{
+    const std::string path = MakeClip(SmallClip({{"lut_file", "camera.cube"}}), "camera.r3d");
+    const Host::Clip& camera = OpenClip(path);
+    EXPECT_EQ(FirstPixel(camera, WithLut(camera, "SideCarLut")), mUngraded);
+    WriteFile(mFolder / "camera.cube", ConstantLut(0, 0, 1));
+    EXPECT_EQ(FirstPixel(camera, WithLut(camera, "SideCarLut")), kBlue);
+
+    CloseClips();
+    MakeClip(SmallClip({{"lut_file", "green.cube"}}), "camera.r3d");
+    const Host::Clip& replaced = OpenClip(path);
+    EXPECT_EQ(FirstPixel(replaced, WithLut(replaced, "SideCarLut")), kGreen);
+}
+
 TEST_F(Lut, ASidecarsLutThatCannotBeLoadedIsTracedOnceForEachClip)
 {
     const std::string missing = mFolder / "looks/missing.cube";

@@ -3,12 +3,13 @@
 #include "ClipFiles.h"
 #include "ClipSettings.h"
 #include "DecodeRoads.h"
-#include "Kiln/Paths.h"
 #include "SettingsConversion.h"
 #include "velacore/FileUtils.h"
 #include "velacore/Immortal.h"
 #include "velacore/Strings.h"
 
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -19,6 +20,9 @@ using velacore::UTF16String;
 using velacore::utility::ImmutableString;
 using velacore::utility::FileUtils::FileStamp;
 using velacore::utility::FileUtils::GetSettledFileStamp;
+
+/// Where the camera names its LUT, as a sidecar would.
+constexpr char kCameraLutItem[] = "lut_file";
 
 /// A file's state, and what loading it came to then.
 struct LoadedFile
@@ -37,6 +41,9 @@ struct SidecarLut
     LoadedFile mLut;
     SdkLutHandle mHandle = 0;
 };
+
+/// By the clip itself, not its path: a clip replaced at the path may name another LUT.
+using SidecarLuts = std::map<std::weak_ptr<R3DSDK::Clip>, SidecarLut, std::owner_less<>>;
 
 class LutHandleCache
 {
@@ -81,17 +88,19 @@ public:
         }
     }
 
-    std::optional<SidecarLut> FindSidecarLut(const std::string& inClipPath)
+    std::optional<SidecarLut> FindSidecarLut(const ClipPtr& inClip)
     {
         const std::lock_guard lock(mMutex);
-        const auto entry = mSidecarLuts.find(inClipPath);
+        const auto entry = mSidecarLuts.find(inClip);
         return entry != mSidecarLuts.end() ? std::optional(entry->second) : std::nullopt;
     }
 
-    void KeepSidecarLut(const std::string& inClipPath, SidecarLut inLut)
+    /// Forgets the clips that have gone.
+    void KeepSidecarLut(const ClipPtr& inClip, SidecarLut inLut)
     {
         const std::lock_guard lock(mMutex);
-        mSidecarLuts.insert_or_assign(inClipPath, std::move(inLut));
+        std::erase_if(mSidecarLuts, [](const auto& inEntry) { return inEntry.first.expired(); });
+        mSidecarLuts.insert_or_assign(inClip, std::move(inLut));
     }
 
 private:
@@ -105,7 +114,7 @@ private:
     std::mutex mMutex;
     std::unordered_map<ImmutableString, SdkLutHandle> mHandles;
     std::unordered_map<ImmutableString, LoadedFile> mFailures;
-    std::unordered_map<std::string, SidecarLut> mSidecarLuts; ///< By the clip's path.
+    SidecarLuts mSidecarLuts;
 };
 
 /// The stamps come first: a file that changes while it is loaded is then looked at again next time.
@@ -115,15 +124,13 @@ LoadedFile StampFile(UTF16String inPath)
     return {std::move(inPath), std::move(stamp)};
 }
 
-/// The file of a LUT that the clip's settings carry without the sidecar naming one: the camera's.
-UTF16String GetFileOfLut(SdkLutHandle inHandle, std::string_view inClipPath)
+/// The file of the LUT that the camera recorded, which the clip's settings carry when its sidecar names none.
+UTF16String GetCameraLutFile(const R3DSDK::Clip& inClip, std::string_view inClipPath)
 {
-    const LutName lut = LutName::Of(inHandle);
-    if (!lut)
+    const std::string name = inClip.GetMetadataString(kCameraLutItem);
+    if (name.empty())
         return {};
-    const UTF16String name = velacore::UTF8ToUTF16(lut.mName);
-    return lut.IsSidecarLut() ? JoinPath(Kiln::PathUtils::GetFullDirectoryPart(velacore::UTF8ToUTF16(inClipPath)), name)
-                              : name;
+    return velacore::UTF8ToUTF16((std::filesystem::path(inClipPath).parent_path() / name).native());
 }
 
 /// Looks at the sidecar and its LUT again only when either has changed, so that a frame costs a look at each.
@@ -133,22 +140,21 @@ SdkLutHandle ResolveSidecarLut(LutHandleCache& ioCache, const ClipPtr& inClip)
     if (clipPath.empty())
         return LoadLutForPath(*inClip, KestrelClient::kSidecarLutPath);
 
-    const std::optional<SidecarLut> known = ioCache.FindSidecarLut(clipPath);
+    const std::optional<SidecarLut> known = ioCache.FindSidecarLut(inClip);
     if (known && known->mSidecar.IsUnchanged() && known->mLut.IsUnchanged())
         return known->mHandle;
 
     SidecarLut renewed;
     renewed.mSidecar = StampFile(GetSidecarPath(clipPath));
     const UTF16String named = GetLutPathOfSidecar(renewed.mSidecar.mPath);
-    const LoadedFile lut = StampFile(named);
+    renewed.mLut = StampFile(named.empty() ? GetCameraLutFile(*inClip, clipPath) : named);
     renewed.mHandle = LoadLutForPath(*inClip, KestrelClient::kSidecarLutPath);
-    renewed.mLut = named.empty() ? StampFile(GetFileOfLut(renewed.mHandle, clipPath)) : lut;
 
     const bool wasAlreadyMissing = known && known->mHandle == 0 && known->mLut.mPath == named;
     if (renewed.mHandle == 0 && !named.empty() && !wasAlreadyMissing)
         VELA_TRACE(kTraceCoordinator, 1,
                    "The LUT that the clip's sidecar names cannot be loaded: " << velacore::UTF16ToUTF8(named));
-    ioCache.KeepSidecarLut(clipPath, renewed);
+    ioCache.KeepSidecarLut(inClip, renewed);
     return renewed.mHandle;
 }
 
