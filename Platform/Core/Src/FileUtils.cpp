@@ -18,28 +18,41 @@ bool FileOrDirExists(UTF16View inPath)
     return std::filesystem::exists(UTF16ToUTF8(inPath), error);
 }
 
-std::optional<FileStamp> GetSettledFileStamp(UTF16View inPath)
-{
-    // A file system keeps times to a tick of its clock, and some to a second or two.
-    constexpr std::int64_t kSettlingNanoseconds = 3'000'000'000;
-    const auto nanoseconds = [](const timespec& inTime) {
-        return std::int64_t{inTime.tv_sec} * 1'000'000'000 + inTime.tv_nsec;
-    };
+namespace {
 
+std::int64_t GetNanoseconds(const timespec& inTime)
+{
+    return std::int64_t{inTime.tv_sec} * 1'000'000'000 + inTime.tv_nsec;
+}
+
+} // namespace
+
+std::optional<FileStamp> GetFileStamp(UTF16View inPath)
+{
     struct stat status = {};
     if (stat(UTF16ToUTF8(inPath).c_str(), &status) != 0)
         return errno == ENOENT || errno == ENOTDIR ? std::optional(FileStamp()) : std::nullopt;
-
-    timespec now = {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    if (nanoseconds(status.st_ctim) > nanoseconds(now) - kSettlingNanoseconds)
-        return std::nullopt;
     return FileStamp{.mExists = true,
                      .mDevice = status.st_dev,
                      .mNode = status.st_ino,
                      .mSize = status.st_size,
-                     .mModifiedNanoseconds = nanoseconds(status.st_mtim),
-                     .mChangedNanoseconds = nanoseconds(status.st_ctim)};
+                     .mModifiedNanoseconds = GetNanoseconds(status.st_mtim),
+                     .mChangedNanoseconds = GetNanoseconds(status.st_ctim)};
+}
+
+bool IsSettled(const FileStamp& inStamp)
+{
+    // A file system keeps times to a tick of its clock, and some to a second or two.
+    constexpr std::int64_t kSettlingNanoseconds = 3'000'000'000;
+    timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return inStamp.mChangedNanoseconds <= GetNanoseconds(now) - kSettlingNanoseconds;
+}
+
+std::optional<FileStamp> GetSettledFileStamp(UTF16View inPath)
+{
+    const std::optional<FileStamp> stamp = GetFileStamp(inPath);
+    return stamp && IsSettled(*stamp) ? stamp : std::nullopt;
 }
 
 bool DirectoryExists(UTF16View inPath)

@@ -2,6 +2,9 @@
 
 #include "R3DSDK/Settings.h"
 
+#include <chrono>
+#include <tuple>
+
 namespace Testing {
 namespace {
 
@@ -85,6 +88,40 @@ TEST_F(Lut, TheCamerasLutIsFoundOnceItIsThereAndAReplacedClipHasItsOwn)
     MakeClip(SmallClip({{"lut_file", "green.cube"}}), "camera.r3d");
     const Host::Clip& replaced = OpenClip(path);
     EXPECT_EQ(FirstPixel(replaced, WithLut(replaced, "SideCarLut")), kGreen);
+}
+
+TEST_F(Lut, ASidecarThatKeepsChangingIsNotReadForEveryFrameAndItsChangesStillShow)
+{
+    using std::chrono::steady_clock;
+    // Far more than the plug-in waits between two looks at a file that keeps changing, and less than it takes to
+    // settle.
+    static constexpr auto kSoon = std::chrono::milliseconds(2500);
+    static constexpr auto kFewestBetweenLooks = std::chrono::milliseconds(100);
+    // The plug-in reads the sidecar for the LUT's path, and the SDK for its settings.
+    constexpr int kReadsInALook = 2;
+    constexpr int kFrames = 100;
+
+    const std::string sidecar = WriteFile(mFolder / "clip.rmd", SidecarNaming("look.cube"));
+    WriteFile(mFolder / "look.cube", ConstantLut(1, 0, 0));
+    const FrameRequest request = WithLut(mClip, "SideCarLut");
+    const OpenCount count(sidecar);
+    const auto mostLooks = [start = steady_clock::now()] {
+        return 2 + static_cast<int>((steady_clock::now() - start) / kFewestBetweenLooks);
+    };
+    for (int frame = 0; frame < kFrames; ++frame)
+        ASSERT_EQ(FirstPixel(mClip, request), kRed);
+    EXPECT_LE(count.Opens(), kReadsInALook * mostLooks());
+
+    for (const auto& [red, green, blue, pixel] : {std::tuple(0, 1, 0, kGreen), std::tuple(0, 0, 1, kBlue)})
+    {
+        WriteFile(mFolder / "look.cube", ConstantLut(red, green, blue));
+        const auto written = steady_clock::now();
+        while (FirstPixel(mClip, request) != pixel && steady_clock::now() - written < kSoon)
+        {
+        }
+        EXPECT_EQ(FirstPixel(mClip, request), pixel);
+    }
+    EXPECT_LE(count.Opens(), kReadsInALook * mostLooks());
 }
 
 TEST_F(Lut, ASidecarsLutThatCannotBeLoadedIsTracedOnceForEachClip)

@@ -8,6 +8,7 @@
 #include "velacore/Immortal.h"
 #include "velacore/Strings.h"
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -16,10 +17,15 @@
 namespace Kestrel {
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using velacore::UTF16String;
 using velacore::utility::ImmutableString;
 using velacore::utility::FileUtils::FileStamp;
-using velacore::utility::FileUtils::GetSettledFileStamp;
+using velacore::utility::FileUtils::GetFileStamp;
+
+/// How long a file that keeps changing goes without a look. Far shorter than it takes to settle, so that a change
+/// still shows within a second.
+constexpr Clock::duration kLookAgainAfter = std::chrono::milliseconds(250);
 
 /// Where the camera names its LUT, as a sidecar would.
 constexpr char kCameraLutItem[] = "lut_file";
@@ -27,11 +33,23 @@ constexpr char kCameraLutItem[] = "lut_file";
 /// A file's state, and what loading it came to then.
 struct LoadedFile
 {
-    UTF16String mPath;
+    UTF16String mPath; ///< Empty for none.
     std::optional<FileStamp> mStamp;
+    bool mHadSettled = false;
+    bool mKeepsChanging = false; ///< It had not settled at the look before either.
+    Clock::time_point mLookedAt;
 
-    /// Unsettled stamps never match, so a file that has only just changed is looked at again.
-    bool IsUnchanged() const { return mPath.empty() || (mStamp && GetSettledFileStamp(mPath) == mStamp); }
+    /// A stamp that has not settled may stand for more than one state of the file, so such a file is looked at again
+    /// after a while even when it shows no change. One that keeps changing is looked at no sooner.
+    bool IsUnchanged() const
+    {
+        if (mPath.empty())
+            return true;
+        const bool isRecent = Clock::now() - mLookedAt < kLookAgainAfter;
+        if (mKeepsChanging && isRecent)
+            return true;
+        return GetFileStamp(mPath) == mStamp && (mHadSettled || isRecent);
+    }
 };
 
 /// The LUT of a clip's sidecar, as the sidecar and the file it named were when it was loaded.
@@ -45,32 +63,44 @@ struct SidecarLut
 /// By the clip itself, not its path: a clip replaced at the path may name another LUT.
 using SidecarLuts = std::map<std::weak_ptr<R3DSDK::Clip>, SidecarLut, std::owner_less<>>;
 
+/// What a path came to before.
+struct KnownPath
+{
+    std::optional<SdkLutHandle> mHandle; ///< None when it is to be loaded (again).
+    std::optional<LoadedFile> mFailure;  ///< The file when it last failed.
+};
+
 class LutHandleCache
 {
 public:
-    /// The handle of a path that was loaded before, while it still names that LUT; none when it failed and the file
-    /// has since changed.
-    std::optional<SdkLutHandle> Find(const ImmutableString& inPath)
+    /// The handle of a path that was loaded before, while it still names that LUT; 0 when it failed and the file has
+    /// not changed since.
+    KnownPath Find(const ImmutableString& inPath)
     {
-        std::optional<LoadedFile> failed;
         SdkLutHandle handle = 0;
+        KnownPath known;
         {
             const std::lock_guard lock(mMutex);
             if (const auto entry = mHandles.find(inPath); entry != mHandles.end())
                 handle = entry->second;
             else if (const auto failure = mFailures.find(inPath); failure != mFailures.end())
-                failed = failure->second;
+                known.mFailure = failure->second;
             else
-                return std::nullopt;
+                return known;
         }
         if (handle == 0)
-            return failed->IsUnchanged() ? std::optional<SdkLutHandle>(0) : std::nullopt;
+        {
+            if (known.mFailure->IsUnchanged())
+                known.mHandle = 0;
+            return known;
+        }
         // Asked with the mutex released. The SDK lets a path's version go only once others have loaded the file with
         // new content several times; the path is then loaded again, as it is now.
         if (LutName::Of(handle))
-            return handle;
-        Forget(inPath, handle);
-        return std::nullopt;
+            known.mHandle = handle;
+        else
+            Forget(inPath, handle);
+        return known;
     }
 
     /// Of two threads that loaded the same path, the first one's handle stays.
@@ -118,10 +148,17 @@ private:
 };
 
 /// The stamps come first: a file that changes while it is loaded is then looked at again next time.
-LoadedFile StampFile(UTF16String inPath)
+LoadedFile StampFile(UTF16String inPath, const LoadedFile* inBefore)
 {
-    std::optional<FileStamp> stamp = inPath.empty() ? std::nullopt : GetSettledFileStamp(inPath);
-    return {std::move(inPath), std::move(stamp)};
+    LoadedFile file;
+    file.mPath = std::move(inPath);
+    file.mLookedAt = Clock::now();
+    if (file.mPath.empty())
+        return file;
+    file.mStamp = GetFileStamp(file.mPath);
+    file.mHadSettled = file.mStamp && velacore::utility::FileUtils::IsSettled(*file.mStamp);
+    file.mKeepsChanging = inBefore && inBefore->mPath == file.mPath && !inBefore->mHadSettled;
+    return file;
 }
 
 /// The file of the LUT that the camera recorded, which the clip's settings carry when its sidecar names none.
@@ -145,9 +182,10 @@ SdkLutHandle ResolveSidecarLut(LutHandleCache& ioCache, const ClipPtr& inClip)
         return known->mHandle;
 
     SidecarLut renewed;
-    renewed.mSidecar = StampFile(GetSidecarPath(clipPath));
+    renewed.mSidecar = StampFile(GetSidecarPath(clipPath), known ? &known->mSidecar : nullptr);
     const UTF16String named = GetLutPathOfSidecar(renewed.mSidecar.mPath);
-    renewed.mLut = StampFile(named.empty() ? GetCameraLutFile(*inClip, clipPath) : named);
+    renewed.mLut =
+        StampFile(named.empty() ? GetCameraLutFile(*inClip, clipPath) : named, known ? &known->mLut : nullptr);
     renewed.mHandle = LoadLutForPath(*inClip, KestrelClient::kSidecarLutPath);
 
     const bool wasAlreadyMissing = known && known->mHandle == 0 && known->mLut.mPath == named;
@@ -160,9 +198,10 @@ SdkLutHandle ResolveSidecarLut(LutHandleCache& ioCache, const ClipPtr& inClip)
 
 SdkLutHandle ResolveLutPath(LutHandleCache& ioCache, const R3DSDK::Clip& inClip, const ImmutableString& inPath)
 {
-    if (const std::optional<SdkLutHandle> known = ioCache.Find(inPath))
-        return *known;
-    LoadedFile file = StampFile(velacore::UTF8ToUTF16(inPath));
+    const KnownPath known = ioCache.Find(inPath);
+    if (known.mHandle)
+        return *known.mHandle;
+    LoadedFile file = StampFile(velacore::UTF8ToUTF16(inPath), known.mFailure ? &*known.mFailure : nullptr);
     const SdkLutHandle handle = LoadLutForPath(inClip, inPath);
     ioCache.Add(inPath, handle, std::move(file));
     return handle;

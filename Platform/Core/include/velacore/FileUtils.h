@@ -39,6 +39,11 @@ struct FileStamp
     std::int64_t mChangedNanoseconds = 0;
 };
 
+/// Nothing when the file's state cannot be read. A file that has only just changed may change again within the same
+/// stamp: see IsSettled.
+std::optional<FileStamp> GetFileStamp(UTF16View inPath);
+/// Whether the file changed long enough before now that any later change gives a new stamp.
+bool IsSettled(const FileStamp& inStamp);
 /// Nothing for a file that changed so lately that it could change again without a new stamp.
 std::optional<FileStamp> GetSettledFileStamp(UTF16View inPath);
 
