@@ -3,6 +3,7 @@
 #include "R3DSDK/Settings.h"
 
 #include <chrono>
+#include <future>
 #include <tuple>
 
 namespace Testing {
@@ -122,6 +123,31 @@ TEST_F(Lut, ASidecarThatKeepsChangingIsNotReadForEveryFrameAndItsChangesStillSho
         EXPECT_EQ(FirstPixel(mClip, request), pixel);
     }
     EXPECT_LE(count.Opens(), kReadsInALook * mostLooks());
+}
+
+TEST_F(Lut, WhileOneFrameReadsAChangedLutAgainTheOthersKeepToTheLastOne)
+{
+    // Only a hang takes this long.
+    static constexpr auto kHang = std::chrono::seconds(30);
+    WriteFile(mFolder / "clip.rmd", SidecarNaming("look.cube"));
+    WriteFile(mFolder / "look.cube", ConstantLut(1, 0, 0));
+    const FrameRequest request = WithLut(mClip, "SideCarLut");
+    EXPECT_EQ(FirstPixel(mClip, request), kRed);
+
+    WriteFile(mFolder / "look.cube", ConstantLut(0, 1, 0));
+    const int reads = mFaults.Calls("sdk.read-lut");
+    mFaults.Hold("sdk.read-lut");
+    std::future<std::uint32_t> renewing = std::async(std::launch::async, [&] { return FirstPixel(mClip, request); });
+    EXPECT_TRUE(mFaults.WaitForCalls("sdk.read-lut", reads + 1));
+    std::future<std::uint32_t> other = std::async(std::launch::async, [&] { return FirstPixel(mClip, request); });
+    const bool otherAnswered = other.wait_for(kHang) == std::future_status::ready;
+    mFaults.Release("sdk.read-lut");
+
+    EXPECT_TRUE(otherAnswered) << "it waited to read the file as well";
+    EXPECT_EQ(other.get(), kRed);
+    EXPECT_EQ(renewing.get(), kGreen);
+    EXPECT_EQ(FirstPixel(mClip, request), kGreen);
+    EXPECT_EQ(mFaults.Calls("sdk.read-lut"), reads + 1);
 }
 
 TEST_F(Lut, ASidecarsLutThatCannotBeLoadedIsTracedOnceForEachClip)

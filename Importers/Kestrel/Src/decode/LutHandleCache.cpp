@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace Kestrel {
 namespace {
@@ -58,6 +59,7 @@ struct SidecarLut
     LoadedFile mSidecar;
     LoadedFile mLut;
     SdkLutHandle mHandle = 0;
+    bool mIsBeingRenewed = false; ///< A frame is looking at the files again; the others keep to this answer.
 };
 
 /// By the clip itself, not its path: a clip replaced at the path may name another LUT.
@@ -125,6 +127,21 @@ public:
         return entry != mSidecarLuts.end() ? std::optional(entry->second) : std::nullopt;
     }
 
+    /// False when another frame is renewing the clip's answer already.
+    bool ClaimRenewal(const ClipPtr& inClip)
+    {
+        const std::lock_guard lock(mMutex);
+        const auto entry = mSidecarLuts.find(inClip);
+        return entry == mSidecarLuts.end() || !std::exchange(entry->second.mIsBeingRenewed, true);
+    }
+
+    void DropRenewal(const ClipPtr& inClip)
+    {
+        const std::lock_guard lock(mMutex);
+        if (const auto entry = mSidecarLuts.find(inClip); entry != mSidecarLuts.end())
+            entry->second.mIsBeingRenewed = false;
+    }
+
     /// Forgets the clips that have gone.
     void KeepSidecarLut(const ClipPtr& inClip, SidecarLut inLut)
     {
@@ -170,7 +187,36 @@ UTF16String GetCameraLutFile(const R3DSDK::Clip& inClip, std::string_view inClip
     return velacore::UTF8ToUTF16((std::filesystem::path(inClipPath).parent_path() / name).native());
 }
 
-/// Looks at the sidecar and its LUT again only when either has changed, so that a frame costs a look at each.
+/// Gives up a claim to renew, when there is one, if its holder did not come to keep an answer.
+class RenewalClaim
+{
+public:
+    RenewalClaim(LutHandleCache& ioCache, const ClipPtr& inClip, bool inIsClaimed)
+        : mCache(ioCache), mClip(inClip), mIsClaimed(inIsClaimed)
+    {
+    }
+    RenewalClaim(const RenewalClaim&) = delete;
+    ~RenewalClaim()
+    {
+        if (mIsClaimed && !mIsKept)
+            mCache.DropRenewal(mClip);
+    }
+
+    void Keep(SidecarLut inLut)
+    {
+        mCache.KeepSidecarLut(mClip, std::move(inLut));
+        mIsKept = true;
+    }
+
+private:
+    LutHandleCache& mCache;
+    const ClipPtr& mClip;
+    bool mIsClaimed;
+    bool mIsKept = false;
+};
+
+/// Looks at the sidecar and its LUT again only when either has changed, so that a frame costs a look at each. Of the
+/// frames that find a change, one looks; the first frames of a clip all look, as none has an answer to keep to.
 SdkLutHandle ResolveSidecarLut(LutHandleCache& ioCache, const ClipPtr& inClip)
 {
     const std::string clipPath(GetClipPath(inClip));
@@ -178,9 +224,10 @@ SdkLutHandle ResolveSidecarLut(LutHandleCache& ioCache, const ClipPtr& inClip)
         return LoadLutForPath(*inClip, KestrelClient::kSidecarLutPath);
 
     const std::optional<SidecarLut> known = ioCache.FindSidecarLut(inClip);
-    if (known && known->mSidecar.IsUnchanged() && known->mLut.IsUnchanged())
+    if (known && ((known->mSidecar.IsUnchanged() && known->mLut.IsUnchanged()) || !ioCache.ClaimRenewal(inClip)))
         return known->mHandle;
 
+    RenewalClaim claim(ioCache, inClip, known.has_value());
     SidecarLut renewed;
     renewed.mSidecar = StampFile(GetSidecarPath(clipPath), known ? &known->mSidecar : nullptr);
     const UTF16String named = GetLutPathOfSidecar(renewed.mSidecar.mPath);
@@ -192,8 +239,9 @@ SdkLutHandle ResolveSidecarLut(LutHandleCache& ioCache, const ClipPtr& inClip)
     if (renewed.mHandle == 0 && !named.empty() && !wasAlreadyMissing)
         VELA_TRACE(kTraceCoordinator, 1,
                    "The LUT that the clip's sidecar names cannot be loaded: " << velacore::UTF16ToUTF8(named));
-    ioCache.KeepSidecarLut(inClip, renewed);
-    return renewed.mHandle;
+    const SdkLutHandle handle = renewed.mHandle;
+    claim.Keep(std::move(renewed));
+    return handle;
 }
 
 SdkLutHandle ResolveLutPath(LutHandleCache& ioCache, const R3DSDK::Clip& inClip, const ImmutableString& inPath)

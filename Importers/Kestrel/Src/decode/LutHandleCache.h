@@ -8,8 +8,9 @@ namespace Kestrel {
 /// When the LUT is on and the record has a path, puts a live handle for that path into the settings; 0 when it
 /// cannot be loaded. A file that a path names is loaded once in a process, and one that failed again once it has
 /// changed. The sidecar's LUT follows the clip's sidecar and the file that it or the camera names: a frame looks at
-/// their stamps, and a file that keeps changing is read again at most every quarter of a second. A LUT that a clip's
-/// sidecar names and that cannot be loaded is traced once for that clip. For any thread.
+/// their stamps, and a file that keeps changing is read again at most every quarter of a second, by one frame while
+/// the others keep to the answer before. A LUT that a clip's sidecar names and that cannot be loaded is traced once
+/// for that clip. For any thread.
 void ResolveLutHandle(const ClipPtr& inClip, const ImportOptions& inOptions, SdkImageProcessingSettings& ioSettings);
 
 /// The record's settings as a decode hands them to the SDK.
