@@ -166,8 +166,7 @@ std::vector<std::string> UnreadableSidecars(std::string_view inLutPath)
 
     const std::string readable = SidecarNaming(inLutPath);
     const std::string rest = readable.substr(std::string_view("<rmd>").size());
-    return {std::string("\x89garbage\0", 10) + readable,
-            readable + std::string(kMostBytes - readable.size() + 1, ' '),
+    return {std::string("\x89garbage\0", 10) + readable, readable + std::string(kMostBytes - readable.size() + 1, ' '),
             "<rmd>" + Repeated("<b>", kDeepestNesting) + Repeated("</b>", kDeepestNesting) + rest};
 }
 
