@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -158,12 +160,18 @@ OpenCount::~OpenCount()
 
 int OpenCount::Opens() const
 {
-    // A watched file, unlike a folder, gives events without a name.
-    inotify_event events[64];
+    // Events are read whole, and each is followed by its name: none for a watched file, unlike a folder.
+    constexpr std::size_t kEventBytes = 64 * sizeof(inotify_event);
+    alignas(inotify_event) std::array<char, kEventBytes> buffer{};
     int opens = 0;
-    for (ssize_t size; (size = read(mNotify, events, sizeof events)) > 0;)
-        for (std::size_t index = 0; index < size / sizeof events[0]; ++index)
-            opens += (events[index].mask & IN_OPEN) != 0;
+    for (ssize_t size; (size = read(mNotify, buffer.data(), buffer.size())) > 0;)
+        for (std::size_t offset = 0; offset + sizeof(inotify_event) <= static_cast<std::size_t>(size);)
+        {
+            inotify_event event{};
+            std::memcpy(&event, buffer.data() + offset, sizeof event);
+            opens += (event.mask & IN_OPEN) != 0;
+            offset += sizeof event + event.len;
+        }
     return opens;
 }
 
