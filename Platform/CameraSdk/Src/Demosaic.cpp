@@ -7,24 +7,39 @@
 namespace R3DSDK {
 namespace {
 
-constexpr int kDifferenceReach = 2;
+/// Green is guessed from up to three samples away, and red and blue from the nearest pixels.
+constexpr int kDifferenceReach = 3;
 constexpr int kInterpolationReach = 1;
+/// Changes smaller than this share of a pixel's light, and than the darkest light, are too small to tell a side of an
+/// edge by: they give every guess much the same weight.
+constexpr float kFlatShare = 1.f / 64;
+constexpr float kDarkestChange = 1e-4f;
+/// Left, right, up and down, as steps to the right and down.
+constexpr std::array<std::pair<int, int>, 4> kSides = {{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
 
-/// A guess at green from the neighbours along one line, and how much the picture changes along it.
-struct GreenGuess
+/// How far a guess is from being trusted: the change along the line that it comes from, past the flat level.
+Floats Distrust(Floats inChange, Floats inFlat)
 {
-    GreenGuess(Floats inFarBefore, Floats inBefore, Floats inCenter, Floats inAfter, Floats inFarAfter)
-    {
-        const Floats curvature = 2 * inCenter - inFarBefore - inFarAfter;
-        const Floats guess = (inBefore + inAfter) / 2 + curvature / 4;
-        // Kept between its neighbours: beside a highlight, an overshoot in linear light is a black fringe.
-        mGreen = Min(Max(guess, Min(inBefore, inAfter)), Max(inBefore, inAfter));
-        mChange = Abs(inBefore - inAfter) + Abs(curvature);
-    }
+    const Floats distrust = inChange + inFlat;
+    return distrust * distrust;
+}
 
-    Floats mGreen;
-    Floats mChange;
-};
+/// The mean of two values, each weighted by the other's distrust.
+Floats Weigh(Floats inFirst, Floats inFirstDistrust, Floats inSecond, Floats inSecondDistrust)
+{
+    return (inFirst * inSecondDistrust + inSecond * inFirstDistrust) / (inFirstDistrust + inSecondDistrust);
+}
+
+/// The mean of four values, each weighted by the product of the others' distrusts, so that one division serves.
+Floats Weigh(const std::array<Floats, 4>& inValues, const std::array<Floats, 4>& inDistrusts)
+{
+    const Floats firstPair = inDistrusts[0] * inDistrusts[1];
+    const Floats secondPair = inDistrusts[2] * inDistrusts[3];
+    const Floats weights[] = {inDistrusts[1] * secondPair, inDistrusts[0] * secondPair, inDistrusts[3] * firstPair,
+                              inDistrusts[2] * firstPair};
+    return (inValues[0] * weights[0] + inValues[1] * weights[1] + inValues[2] * weights[2] + inValues[3] * weights[3]) /
+           (weights[0] + weights[1] + weights[2] + weights[3]);
+}
 
 bool IsRedRow(int inRow)
 {
@@ -60,6 +75,7 @@ bool Demosaicer::Run(const Exposure& inExposure, int inDivisor, Rows inRows, Bal
     if (!ReadMosaic(inExposure, differenceRows.Widen(kDifferenceReach), inBalance))
         return false;
     mDifferences.Shape(inExposure.GetWidth(), differenceRows);
+    mGreen.Shape(inExposure.GetWidth(), differenceRows);
     for (int row = differenceRows.mFirst; row < differenceRows.mEnd; ++row)
         FindDifferences(inExposure.GetWidth(), row, inBalance);
     for (int row = inRows.mFirst; row < inRows.mEnd; ++row)
@@ -134,45 +150,78 @@ bool Demosaicer::ReadMosaic(const Exposure& inExposure, Rows inRows, Balance inB
     return true;
 }
 
-/// Green is interpolated along an edge, not across it. A full sample beside full green is full in green as well: at
-/// the corner of a clipped area every line crosses an edge, and the guess would give the corner a colour.
+/// Green at a red or blue sample is guessed from each side apart, each guess weighted by how little the picture
+/// changes on its side: the sides of an edge that the sample is on outweigh those across it, even at a corner or at
+/// the end of a fine line. A full sample beside full green is full in green as well: at the corner of a clipped area
+/// every side crosses an edge, and the guess would give the corner a colour.
 void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
 {
-    const float* rows[] = {mMosaic[inRow - 2], mMosaic[inRow - 1], mMosaic[inRow], mMosaic[inRow + 1],
-                           mMosaic[inRow + 2]};
-    float* target = mDifferences[inRow];
+    std::array<const float*, 2 * kDifferenceReach + 1> rows{};
+    for (int offset = -kDifferenceReach; offset <= kDifferenceReach; ++offset)
+        rows[kDifferenceReach + offset] = mMosaic[inRow + offset];
+    float* differences = mDifferences[inRow];
+    float* greens = mGreen[inRow];
     const Floats lacksGreen = LacksGreen(inRow);
     const Floats full = Splat(inBalance.mClipLevel);
     for (int x = 0; x < inWidth; x += kLanes)
     {
-        const auto at = [&](int inRight, int inDown) { return Load(rows[2 + inDown] + x + inRight); };
-        const GreenGuess across(at(-2, 0), at(-1, 0), at(0, 0), at(1, 0), at(2, 0));
-        const GreenGuess down(at(0, -2), at(0, -1), at(0, 0), at(0, 1), at(0, 2));
-        const Floats guess = across.mChange < down.mChange ? across.mGreen : down.mGreen;
+        const auto at = [&](int inRight, int inDown) { return Load(rows[kDifferenceReach + inDown] + x + inRight); };
+        const Floats center = at(0, 0);
+        const Floats flat = kFlatShare * center + kDarkestChange;
+        std::array<Floats, 4> guesses{};
+        std::array<Floats, 4> distrusts{};
+        int side = 0;
+        for (const auto& [right, down] : kSides)
+        {
+            // The nearest green, bent by how the sample's own colour changes towards it.
+            const Floats nearGreen = at(right, down);
+            const Floats sameColor = at(2 * right, 2 * down);
+            guesses[side] = nearGreen + (center - sameColor) / 2;
+            const Floats greenChange =
+                Abs(nearGreen - at(-right, -down)) / 2 + Abs(nearGreen - at(3 * right, 3 * down));
+            distrusts[side++] = Distrust(Abs(center - sameColor) + greenChange, flat);
+        }
+        const Floats lowestGreen = Min(Min(at(-1, 0), at(1, 0)), Min(at(0, -1), at(0, 1)));
         const Floats fullestGreen = Max(Max(at(-1, 0), at(1, 0)), Max(at(0, -1), at(0, 1)));
-        const Ints fullInGreen = (at(0, 0) >= full) & (fullestGreen >= full);
-        const Floats green = fullInGreen ? full : guess;
-        Store(target + x, (at(0, 0) - green) * lacksGreen);
+        // Kept between its neighbours: beside a highlight, an overshoot in linear light is a black fringe.
+        const Floats guess = Min(Max(Weigh(guesses, distrusts), lowestGreen), fullestGreen);
+        const Ints fullInGreen = (center >= full) & (fullestGreen >= full);
+        const Floats difference = (center - (fullInGreen ? full : guess)) * lacksGreen;
+        Store(differences + x, difference);
+        Store(greens + x, center - difference);
     }
     mDifferences.MirrorMargins(inRow);
+    mGreen.MirrorMargins(inRow);
 }
 
-/// Red and blue follow green, by their interpolated differences from it. Those being 0 at the green samples, one
-/// sum serves every place in the pattern. The light is limited already, so a clipped edge has no difference to spread.
+/// Red and blue follow green, by their differences from it at the nearest samples of their colour. Each difference
+/// is weighted by how close its green is to this pixel's, so that none is taken across an edge. Differences being 0
+/// at the green samples, one sum serves for the colour beside a pixel; the other colour is above and below a green
+/// sample and at the corners of the others. The light is limited already, so a clipped edge has no difference to
+/// spread.
 void Demosaicer::Interpolate(int inRow, Balance inBalance, Planes& outLight)
 {
-    const float* rows[] = {mDifferences[inRow - 1], mDifferences[inRow], mDifferences[inRow + 1]};
-    const float* mosaic = mMosaic[inRow];
+    const float* differences[] = {mDifferences[inRow - 1], mDifferences[inRow], mDifferences[inRow + 1]};
+    const float* greens[] = {mGreen[inRow - 1], mGreen[inRow], mGreen[inRow + 1]};
+    const Floats lacksGreen = LacksGreen(inRow);
     const PixelRow light = outLight[inRow];
     const int width = outLight.GetWidth();
     for (int x = 0; x < width; x += kLanes)
     {
-        const auto spread = [&](const float* inValues) {
-            return Load(inValues + x) + (Load(inValues + x - 1) + Load(inValues + x + 1)) / 2;
+        const Floats green = Load(greens[1] + x);
+        const Floats flat = kFlatShare * green + kDarkestChange;
+        const auto difference = [&](int inRight, int inDown) { return Load(differences[1 + inDown] + x + inRight); };
+        const auto distrust = [&](int inRight, int inDown) {
+            return Distrust(Abs(Load(greens[1 + inDown] + x + inRight) - green), flat);
         };
-        const Floats green = Load(mosaic + x) - Load(rows[1] + x);
-        const Floats own = green + spread(rows[1]);
-        const Floats other = green + (spread(rows[0]) + spread(rows[2])) / 2;
+        const auto pair = [&](int inRight, int inDown) {
+            return Weigh(difference(-inRight, -inDown), distrust(-inRight, -inDown), difference(inRight, inDown),
+                         distrust(inRight, inDown));
+        };
+        const Floats corners = Weigh({difference(-1, -1), difference(1, -1), difference(-1, 1), difference(1, 1)},
+                                     {distrust(-1, -1), distrust(1, -1), distrust(-1, 1), distrust(1, 1)});
+        const Floats own = green + difference(0, 0) + pair(1, 0);
+        const Floats other = green + (lacksGreen > 0 ? corners : pair(0, 1));
         const Floats excess = inBalance.Recovers() ? GetHighestExcess(inRow, x) : Floats{};
         light.Set(x,
                   inBalance.Recover(IsRedRow(inRow) ? Pixels{own, green, other} : Pixels{other, green, own}, excess));

@@ -25,6 +25,7 @@ private:
     Plane mMosaic;                            ///< Limited light.
     Plane mExcess;                            ///< What each sample held above the limit, when the balance recovers it.
     Plane mDifferences; ///< Red or blue less green at the red and blue samples; 0 at the green ones.
+    Plane mGreen;       ///< Green at every sample.
 };
 
 } // namespace R3DSDK

@@ -11,7 +11,8 @@ class DetailFilter
 {
 public:
     /// The rows that are needed above and below the one that is filtered.
-    static constexpr int kReach = Plane::kMirroredColumns;
+    static constexpr int kReach = 2;
+    static_assert(kReach <= Plane::kMirroredColumns, "the blur reads as far to the side");
 
     /// One row of a picture of that height. It lasts until the next call.
     PixelRow Run(Planes& inLight, int inRow, int inHeight, Detail inDetail);

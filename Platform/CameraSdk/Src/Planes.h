@@ -56,7 +56,8 @@ T* Reserve(std::vector<T, Allocator>& ioMemory, std::size_t inCount)
 class Plane
 {
 public:
-    static constexpr int kMirroredColumns = 2;
+    /// As far as the demosaic looks to the side.
+    static constexpr int kMirroredColumns = 3;
 
     void Shape(int inWidth, Rows inRows)
     {
