@@ -27,15 +27,27 @@ public:
     PixelRow Bin(int inRow, const Ceilings& inCeilings = kNoCeilings);
     /// The same samples under other ceilings. The row lasts as long as that of `Bin`.
     PixelRow BinAgain(const Ceilings& inCeilings = kNoCeilings);
+    /// Red lies half a sample above and left of the middle of a square, and blue as far below and right of it, so that
+    /// detail finer than the filter pattern would colour them apart; green lies in the middle. For each square of the
+    /// row that `Bin` gave, called before `BinAgain`, in green codes: how much light of that green red lacks for its
+    /// centre, and blue has over. The plain means are exact wherever each square of four of the pattern is even. The
+    /// row lasts until the next call.
+    const float* GetCentring();
 
 private:
     PixelRow Average(const Ceilings& inCeilings, int inMeans);
+    /// A row of the sensor, mirrored back into it.
+    const SensorSample* GetSamples(int inRow) const;
 
     PageAlignedVector<SensorSample> mSamples; ///< Read into on a page, as the clip keeps them.
     std::vector<std::int32_t> mSums;
+    std::vector<std::int32_t> mChanges;
+    std::vector<float> mSplits; ///< Half what one green held over the other in each square.
+    Ceilings mCeilings = kNoCeilings;
     Planes mMeans;
-    Rows mRows;
+    Rows mRead; ///< The sensor's rows in `mSamples`.
     int mWidth = 0;
+    int mHeight = 0;
     int mSide = 0;
     int mRow = 0;
 };

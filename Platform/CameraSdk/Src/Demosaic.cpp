@@ -98,17 +98,21 @@ bool Demosaicer::Reduce(const Exposure& inExposure, int inDivisor, Rows inRows, 
     for (int row = inRows.mFirst; row < inRows.mEnd; ++row)
     {
         const PixelRow limited = mBinner.Bin(row, ceilings);
+        const float* centring = mBinner.GetCentring();
+        const auto centredAt = [&](int inX) {
+            const Floats shift = Load(centring + inX) * inBalance.mLightPerCode[kGreen];
+            return toLightAt(limited, inX) + Pixels{shift, Floats{}, -shift};
+        };
         const PixelRow light = outLight[row];
         if (!inBalance.Recovers())
         {
             for (int x = 0; x < width; x += kLanes)
-                light.Set(x, inBalance.Recover(toLightAt(limited, x), Floats{}));
+                light.Set(x, inBalance.Recover(centredAt(x), Floats{}));
             continue;
         }
         const PixelRow whole = mBinner.BinAgain();
         for (int x = 0; x < width; x += kLanes)
-            light.Set(x,
-                      inBalance.Recover(toLightAt(limited, x), inBalance.GetExcess(toLightAt(whole, x).GetHighest())));
+            light.Set(x, inBalance.Recover(centredAt(x), inBalance.GetExcess(toLightAt(whole, x).GetHighest())));
     }
     return true;
 }

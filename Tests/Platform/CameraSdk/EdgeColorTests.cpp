@@ -93,16 +93,24 @@ protected:
     }
 };
 
-TEST_F(EdgeColorTest, NoFringeFollowsTheEdges)
+TEST_F(EdgeColorTest, NoFringeFollowsTheEdgesAtAnySize)
 {
     constexpr double kMostFringesPerMillion = 50;
     constexpr int kWorstExcess = 40;
-    for (const auto& mode : {kModes[0]})
+    for (const auto& mode : kModes)
     {
         const FringeCount fringes = Develop(mode).CountFringes();
         EXPECT_LT(fringes.mPerMillion, kMostFringesPerMillion) << "1/" << mode.second;
         EXPECT_LE(fringes.mWorstExcess, kWorstExcess) << "1/" << mode.second;
     }
+}
+
+TEST_F(EdgeColorTest, FineNeutralBarsStayNeutralInThePreview)
+{
+    constexpr double kMostMeanChroma = 6;
+    const auto& preview = kModes[3];
+    EXPECT_LT(Develop(preview).MeanChroma(kFineBarsTopLeft, kFineBarsBottomRight), kMostMeanChroma);
+    EXPECT_LT(Develop(kModes[0]).MeanChroma(kFineBarsTopLeft, kFineBarsBottomRight), kMostMeanChroma);
 }
 
 } // namespace
