@@ -7,13 +7,11 @@ namespace {
 
 constexpr int kFirstMeans = 0;
 constexpr int kSecondMeans = 1;
-
-/// Where a colour's change is looked at: from the side before a square to its first sample, from there to its last,
-/// and from there past the side after it.
-constexpr int kBefore = 0;
-constexpr int kAcross = 1;
-constexpr int kAfter = 2;
-constexpr int kLooks = 3;
+constexpr int kSquareOfFour = 2;
+/// How far beyond its rows a square of four looks: to the next sample of each colour.
+constexpr int kReachBeyond = kSquareOfFour;
+/// Sums of each kind of row and what they change by.
+constexpr int kSumRows = 4;
 
 /// Codes are held to their ceilings while they are 16 bits wide, eight at a time, and summed as two vectors of four.
 constexpr int kCodesPerStep = 2 * kLanes;
@@ -45,42 +43,96 @@ Codes Limit(Codes inCodes, SignedCodes inCeilings)
     return std::bit_cast<Codes>(codes < inCeilings ? codes : inCeilings) ^ kSignBit;
 }
 
-/// Adds eight codes, held to their ceilings and widened by interleaving them with zeros, to two vectors of sums, or
-/// takes them away. The first row has no sums to add to.
-template <bool kFirst, bool kTakeAway = false>
-void AddLimited(const SensorSample* inCodes, SignedCodes inCeilings, std::int32_t* ioSums)
+/// What a row of codes does besides adding to the sums: nothing, keep its codes, or leave what it holds over those
+/// kept.
+enum class Change
+{
+    kNone,
+    kKeep,
+    kCompare,
+    kCompareWithSums, ///< Where the sums hold only the row that would be kept.
+};
+
+/// Eight codes, held to their ceilings and widened by interleaving them with zeros, as two vectors.
+std::array<Ints, 2> LoadLimited(const SensorSample* inCodes, SignedCodes inCeilings)
 {
     static_assert(std::endian::native == std::endian::little, "a code and a zero after it make a 32-bit code");
     Codes codes;
     std::memcpy(&codes, inCodes, sizeof codes);
     const Codes limited = Limit(codes, inCeilings);
-    Ints low = std::bit_cast<Ints>(__builtin_shufflevector(limited, Codes{}, 0, 8, 1, 9, 2, 10, 3, 11));
-    Ints high = std::bit_cast<Ints>(__builtin_shufflevector(limited, Codes{}, 4, 12, 5, 13, 6, 14, 7, 15));
-    if constexpr (kTakeAway)
-    {
-        low = -low;
-        high = -high;
-    }
+    return {std::bit_cast<Ints>(__builtin_shufflevector(limited, Codes{}, 0, 8, 1, 9, 2, 10, 3, 11)),
+            std::bit_cast<Ints>(__builtin_shufflevector(limited, Codes{}, 4, 12, 5, 13, 6, 14, 7, 15))};
+}
+
+void StoreSums(std::int32_t* outSums, const std::array<Ints, 2>& inSums)
+{
+    std::memcpy(outSums, inSums.data(), sizeof inSums);
+}
+
+/// Adds eight limited codes to two vectors of sums. The first row has no sums to add to.
+template <bool kFirst, Change kChange = Change::kNone>
+void AddLimited(const SensorSample* inCodes, SignedCodes inCeilings, std::int32_t* ioSums,
+                std::int32_t* ioChanges = nullptr)
+{
+    std::array<Ints, 2> limited = LoadLimited(inCodes, inCeilings);
+    if constexpr (kChange == Change::kKeep)
+        StoreSums(ioChanges, limited);
+    if constexpr (kChange == Change::kCompare)
+        StoreSums(ioChanges, {limited[0] - LoadSums(ioChanges), limited[1] - LoadSums(ioChanges + kLanes)});
+    if constexpr (kChange == Change::kCompareWithSums)
+        StoreSums(ioChanges, {limited[0] - LoadSums(ioSums), limited[1] - LoadSums(ioSums + kLanes)});
     if constexpr (!kFirst)
     {
-        low += LoadSums(ioSums);
-        high += LoadSums(ioSums + kLanes);
+        limited[0] += LoadSums(ioSums);
+        limited[1] += LoadSums(ioSums + kLanes);
     }
-    std::memcpy(ioSums, &low, sizeof low);
-    std::memcpy(ioSums + kLanes, &high, sizeof high);
+    StoreSums(ioSums, limited);
 }
 
 /// Adds up every other row, column by column, each code held to the ceiling of its column. Whole steps are summed.
-void SumAlternateRows(const SensorSample* inFirstRow, int inWidth, int inRows, Codes inCeilings, std::int32_t* outSums)
+/// With `outChanges` and more than one row, it also gives what the last of them holds over the first.
+void SumAlternateRows(const SensorSample* inFirstRow, int inWidth, int inRows, Codes inCeilings, std::int32_t* outSums,
+                      std::int32_t* outChanges)
 {
     const SignedCodes ceilings = ToSigned(inCeilings);
-    for (int x = 0; x < inWidth; x += kCodesPerStep)
-        AddLimited<true>(inFirstRow + x, ceilings, outSums + x);
-    for (std::ptrdiff_t row = 2; row < inRows; row += 2)
+    const std::ptrdiff_t lastRow = inRows - 2;
+    const bool changes = outChanges && lastRow > 0;
+    // With two rows, the first is all that the sums hold when the second comes.
+    const bool keeps = changes && lastRow > 2;
+    if (keeps)
     {
         for (int x = 0; x < inWidth; x += kCodesPerStep)
-            AddLimited<false>(inFirstRow + row * inWidth + x, ceilings, outSums + x);
+            AddLimited<true, Change::kKeep>(inFirstRow + x, ceilings, outSums + x, outChanges + x);
     }
+    else
+    {
+        for (int x = 0; x < inWidth; x += kCodesPerStep)
+            AddLimited<true>(inFirstRow + x, ceilings, outSums + x);
+    }
+    for (std::ptrdiff_t row = 2; row < inRows; row += 2)
+    {
+        const SensorSample* codes = inFirstRow + row * inWidth;
+        if (changes && row == lastRow)
+        {
+            for (int x = 0; x < inWidth; x += kCodesPerStep)
+            {
+                if (keeps)
+                    AddLimited<false, Change::kCompare>(codes + x, ceilings, outSums + x, outChanges + x);
+                else
+                    AddLimited<false, Change::kCompareWithSums>(codes + x, ceilings, outSums + x, outChanges + x);
+            }
+            continue;
+        }
+        for (int x = 0; x < inWidth; x += kCodesPerStep)
+            AddLimited<false>(codes + x, ceilings, outSums + x);
+    }
+}
+
+/// The ceilings of the colours in a row of one kind, as its codes alternate.
+Codes Alternate(const Ceilings& inCeilings, int inEven, int inOdd)
+{
+    const SensorSample even = inCeilings[inEven], odd = inCeilings[inOdd];
+    return Codes{even, odd, even, odd, even, odd, even, odd};
 }
 
 /// What one row of a kind holds more than another, column by column, both held to the ceilings.
@@ -90,19 +142,9 @@ void Subtract(const SensorSample* inRow, const SensorSample* inOther, int inWidt
     const SignedCodes ceilings = ToSigned(inCeilings);
     for (int x = 0; x < inWidth; x += kCodesPerStep)
     {
-        AddLimited<true>(inRow + x, ceilings, outDifferences + x);
-        AddLimited<false, true>(inOther + x, ceilings, outDifferences + x);
+        const std::array<Ints, 2> row = LoadLimited(inRow + x, ceilings), other = LoadLimited(inOther + x, ceilings);
+        StoreSums(outDifferences + x, {row[0] - other[0], row[1] - other[1]});
     }
-}
-
-/// How far beyond its squares the centring looks: to the next sample of each colour.
-constexpr int kReachBeyond = 2;
-
-/// The ceilings of the colours in a row of one kind, as its codes alternate.
-Codes Alternate(const Ceilings& inCeilings, int inEven, int inOdd)
-{
-    const SensorSample even = inCeilings[inEven], odd = inCeilings[inOdd];
-    return Codes{even, odd, even, odd, even, odd, even, odd};
 }
 
 } // namespace
@@ -131,11 +173,12 @@ bool Binner::Read(const Exposure& inExposure, int inSide, Rows inRows)
     mWidth = inExposure.GetWidth();
     mHeight = inExposure.GetHeight();
     mSide = inSide;
-    // Rows beyond each side of the squares, mirrored outside the sensor.
+    // Squares of four look at the rows beyond them, mirrored outside the sensor.
     mRead = Rows{inRows.mFirst * inSide, inRows.mEnd * inSide}.Widen(kReachBeyond).LimitTo(mHeight);
     // Whole steps are summed, so the last row has room after it.
     const std::size_t samples = static_cast<std::size_t>(mWidth) * std::max(mRead.GetCount(), 0) + kCodesPerStep;
     mMeans.Shape(mWidth / inSide, {kFirstMeans, kSecondMeans + 1});
+    mCentring.Shape(mWidth / inSide, {0, 1});
     return inRows.GetCount() <= 0 || inExposure.ReadRows(mRead.mFirst, mRead.GetCount(), Reserve(mSamples, samples));
 }
 
@@ -150,90 +193,155 @@ PixelRow Binner::BinAgain(const Ceilings& inCeilings)
     return Average(inCeilings, kSecondMeans);
 }
 
-const SensorSample* Binner::GetSamples(int inRow) const
-{
-    return mSamples.data() + static_cast<std::size_t>(Reflect(inRow, mHeight) - mRead.mFirst) * mWidth;
-}
-
+/// Detail that changes along the rows is held alike by red and the green in its columns, and by blue and the other
+/// green; detail that changes down the columns pairs them by rows instead. Which of the pairings holds is told by how
+/// much red and blue change from the first of their samples in the square to the last, along and down.
 PixelRow Binner::Average(const Ceilings& inCeilings, int inMeans)
 {
-    // The rows of a square are all on the sensor.
     const SensorSample* firstRow = GetSamples(mRow * mSide);
-    const int sumsPerRow = RoundUpToStep(mWidth);
-    std::int32_t* redGreen = Reserve(mSums, static_cast<std::size_t>(sumsPerRow) * 2);
+    const int sumsPerRow = GetSumsPerRow();
+    const bool centres = inMeans == kFirstMeans;
+    std::int32_t* redGreen = Reserve(mSums, static_cast<std::size_t>(sumsPerRow) * kSumRows);
     std::int32_t* greenBlue = redGreen + sumsPerRow;
-    mCeilings = inCeilings;
-    SumAlternateRows(firstRow, mWidth, mSide, Alternate(mCeilings, kRed, kGreen), redGreen);
-    SumAlternateRows(firstRow + mWidth, mWidth, mSide, Alternate(mCeilings, kGreen, kBlue), greenBlue);
+    std::int32_t* redDown = greenBlue + sumsPerRow;
+    std::int32_t* blueDown = redDown + sumsPerRow;
+    const Codes redCeilings = Alternate(inCeilings, kRed, kGreen), blueCeilings = Alternate(inCeilings, kGreen, kBlue);
+    SumAlternateRows(firstRow, mWidth, mSide, redCeilings, redGreen, centres ? redDown : nullptr);
+    SumAlternateRows(firstRow + mWidth, mWidth, mSide, blueCeilings, greenBlue, centres ? blueDown : nullptr);
 
     const int squares = mWidth / mSide;
     const float shareOfRed = 4.f / static_cast<float>(mSide * mSide);
     const PixelRow means = mMeans[inMeans];
-    float* splits = inMeans == kFirstMeans ? Reserve(mSplits, static_cast<std::size_t>(squares) + kLanes) : nullptr;
-    for (int square = 0; square < squares; ++square)
+    // How much each square changes along the rows and down the columns, then what one green holds over the other.
+    const PixelRow centring = mCentring[0];
+    if (mSide == kSquareOfFour)
     {
-        Ints sums = {};
-        for (int column = square * mSide; column < (square + 1) * mSide; column += 2)
-            sums += Ints{redGreen[column], redGreen[column + 1], greenBlue[column], greenBlue[column + 1]};
-        const Floats mean = ToFloats(sums) * shareOfRed;
-        means.mRed[square] = mean[0];
-        means.mGreen[square] = (mean[1] + mean[2]) / 2;
-        means.mBlue[square] = mean[3];
-        if (splits)
-            splits[square] = (mean[1] - mean[2]) / 2;
+        for (int square = 0; square < squares; ++square)
+        {
+            const int left = square * mSide;
+            const Floats mean =
+                ToFloats(Ints{redGreen[left], redGreen[left + 1], greenBlue[left], greenBlue[left + 1]}) * shareOfRed;
+            means.mRed[square] = mean[0];
+            means.mGreen[square] = (mean[1] + mean[2]) / 2;
+            means.mBlue[square] = mean[3];
+            centring.mBlue[square] = (mean[1] - mean[2]) / 2;
+        }
+        if (centres)
+            LookAcrossSides(inCeilings);
+    }
+    else
+    {
+        // Four squares at a time, a vector for each of the four columns that a side's multiple of four repeats.
+        const int chunks = mSide / kLanes;
+        const auto columns = [&](const std::int32_t* inSums, int inSquare, int inChunk) {
+            std::array<Floats, kLanes> rows{};
+            for (int lane = 0; lane < kLanes; ++lane)
+                rows[lane] = ToFloats(LoadSums(inSums + (inSquare + lane) * mSide + inChunk * kLanes));
+            return Transpose(rows);
+        };
+        for (int square = 0; square < squares; square += kLanes)
+        {
+            std::array<Floats, kLanes> redGreenSums{}, greenBlueSums{}, redDownSums{}, blueDownSums{};
+            std::array<Floats, kLanes> firstRedGreen{}, firstGreenBlue{}, lastRedGreen{}, lastGreenBlue{};
+            for (int chunk = 0; chunk < chunks; ++chunk)
+            {
+                lastRedGreen = columns(redGreen, square, chunk);
+                lastGreenBlue = columns(greenBlue, square, chunk);
+                if (chunk == 0)
+                    firstRedGreen = lastRedGreen, firstGreenBlue = lastGreenBlue;
+                for (int lane = 0; lane < kLanes; ++lane)
+                {
+                    redGreenSums[lane] += lastRedGreen[lane];
+                    greenBlueSums[lane] += lastGreenBlue[lane];
+                }
+                if (!centres)
+                    continue;
+                const std::array<Floats, kLanes> redDownColumns = columns(redDown, square, chunk);
+                const std::array<Floats, kLanes> blueDownColumns = columns(blueDown, square, chunk);
+                for (int lane = 0; lane < kLanes; ++lane)
+                {
+                    redDownSums[lane] += redDownColumns[lane];
+                    blueDownSums[lane] += blueDownColumns[lane];
+                }
+            }
+            const Floats red = (redGreenSums[0] + redGreenSums[2]) * shareOfRed;
+            const Floats redRowGreen = (redGreenSums[1] + redGreenSums[3]) * shareOfRed;
+            const Floats blueRowGreen = (greenBlueSums[0] + greenBlueSums[2]) * shareOfRed;
+            const Floats blue = (greenBlueSums[1] + greenBlueSums[3]) * shareOfRed;
+            means.Set(square, {red, (redRowGreen + blueRowGreen) / 2, blue});
+            if (!centres)
+                continue;
+            // From the first sample of red and blue in the square to the last, along and down.
+            const Floats along = Abs(lastRedGreen[2] - firstRedGreen[0]) + Abs(lastGreenBlue[3] - firstGreenBlue[1]);
+            const Floats down = Abs(redDownSums[0] + redDownSums[2]) + Abs(blueDownSums[1] + blueDownSums[3]);
+            centring.Set(square, {along, down, (redRowGreen - blueRowGreen) / 2});
+        }
+    }
+    if (!centres)
+        return means;
+    for (int square = 0; square < squares; square += kLanes)
+    {
+        const Pixels changes = centring.Get(square);
+        // 1 where the picture changes only along the rows, -1 where only down the columns.
+        const Floats pairing = (changes.mRed - changes.mGreen) / Max(changes.mRed + changes.mGreen, Splat(1));
+        Store(centring.mBlue + square, changes.mBlue * pairing);
     }
     return means;
 }
 
-/// Detail that changes along the rows is held alike by red and the green in its columns, and by blue and the other
-/// green; detail that changes down the columns pairs them by rows instead. Which of the pairings holds is told by how
-/// much red and blue change, between neighbouring samples of their colour, inside the square and across the quieter of
-/// its two sides: an edge along a side would seem to be detail in the square.
-const float* Binner::GetCentring()
+/// A square of four holds one sample of each colour, and the change is looked for from it to the next sample of its
+/// colour on either side, along and down: an edge along one side would seem to be detail, so the quieter side counts.
+void Binner::LookAcrossSides(const Ceilings& inCeilings)
 {
+    const Codes redCeilings = Alternate(inCeilings, kRed, kGreen);
+    const Codes blueCeilings = Alternate(inCeilings, kGreen, kBlue);
     const int top = mRow * mSide;
-    const int last = mSide - 2; ///< Of red's rows and columns in a square; blue's is the next.
-    const int sumsPerRow = RoundUpToStep(mWidth);
+    const int sumsPerRow = GetSumsPerRow();
     const std::int32_t* redGreen = mSums.data();
     const std::int32_t* greenBlue = redGreen + sumsPerRow;
-    // From a row of red to the next one beyond, or to the square's last: before, across and after the square.
-    const std::array<std::pair<int, int>, kLooks> looks = {{{-2, 0}, {0, last}, {last, last + 2}}};
-    std::int32_t* changes = Reserve(mChanges, static_cast<std::size_t>(sumsPerRow) * 2 * kLooks);
-    const auto changesOf = [&](int inLook, int inColor) { return changes + (2 * inLook + inColor) * sumsPerRow; };
-    for (int look = 0; look < kLooks; ++look)
-    {
-        const auto [from, to] = looks[look];
-        Subtract(GetSamples(top + to), GetSamples(top + from), mWidth, Alternate(mCeilings, kRed, kGreen),
-                 changesOf(look, 0));
-        Subtract(GetSamples(top + to + 1), GetSamples(top + from + 1), mWidth, Alternate(mCeilings, kGreen, kBlue),
-                 changesOf(look, 1));
-    }
+    std::int32_t* redAbove = Reserve(mChanges, static_cast<std::size_t>(sumsPerRow) * kSumRows);
+    std::int32_t* blueAbove = redAbove + sumsPerRow;
+    std::int32_t* redBelow = blueAbove + sumsPerRow;
+    std::int32_t* blueBelow = redBelow + sumsPerRow;
+    Subtract(GetSamples(top), GetSamples(top - kSquareOfFour), mWidth, redCeilings, redAbove);
+    Subtract(GetSamples(top + 1), GetSamples(top + 1 - kSquareOfFour), mWidth, blueCeilings, blueAbove);
+    Subtract(GetSamples(top + kSquareOfFour), GetSamples(top), mWidth, redCeilings, redBelow);
+    Subtract(GetSamples(top + 1 + kSquareOfFour), GetSamples(top + 1), mWidth, blueCeilings, blueBelow);
 
+    const PixelRow centring = mCentring[0];
     const int squares = mWidth / mSide;
     for (int square = 0; square < squares; ++square)
     {
         const int left = square * mSide;
-        const auto column = [&](int inOffset) { return Reflect(left + inOffset, mWidth); };
-        std::array<float, kLooks> along{}, down{};
-        for (int look = 0; look < kLooks; ++look)
-        {
-            const auto [from, to] = looks[look];
-            along[look] = std::abs(static_cast<float>(redGreen[column(to)] - redGreen[column(from)])) +
-                          std::abs(static_cast<float>(greenBlue[column(to + 1)] - greenBlue[column(from + 1)]));
-            std::int32_t red = 0, blue = 0;
-            for (int offset = 0; offset < mSide; offset += 2)
-            {
-                red += changesOf(look, 0)[left + offset];
-                blue += changesOf(look, 1)[left + offset + 1];
-            }
-            down[look] = std::abs(static_cast<float>(red)) + std::abs(static_cast<float>(blue));
-        }
-        const float alongRows = along[kAcross] + std::min(along[kBefore], along[kAfter]);
-        const float downColumns = down[kAcross] + std::min(down[kBefore], down[kAfter]);
-        // 1 where the picture changes only along the rows, -1 where only down the columns.
-        mSplits[square] *= (alongRows - downColumns) / std::max(alongRows + downColumns, 1.f);
+        const auto change = [&](const std::int32_t* inValues, int inTo, int inFrom) {
+            return std::abs(
+                static_cast<float>(inValues[Reflect(left + inTo, mWidth)] - inValues[Reflect(left + inFrom, mWidth)]));
+        };
+        const float before = change(redGreen, 0, -2) + change(greenBlue, 1, -1);
+        const float after = change(redGreen, 2, 0) + change(greenBlue, 3, 1);
+        const float above =
+            std::abs(static_cast<float>(redAbove[left])) + std::abs(static_cast<float>(blueAbove[left + 1]));
+        const float below =
+            std::abs(static_cast<float>(redBelow[left])) + std::abs(static_cast<float>(blueBelow[left + 1]));
+        centring.mRed[square] = std::min(before, after);
+        centring.mGreen[square] = std::min(above, below);
     }
-    return mSplits.data();
+}
+
+const float* Binner::GetCentring()
+{
+    return mCentring[0].mBlue;
+}
+
+/// Four squares at a time are read whole, and the sums of the last may reach past the row.
+int Binner::GetSumsPerRow() const
+{
+    return RoundUpToStep(mWidth + kLanes * mSide);
+}
+
+const SensorSample* Binner::GetSamples(int inRow) const
+{
+    return mSamples.data() + static_cast<std::size_t>(Reflect(inRow, mHeight) - mRead.mFirst) * mWidth;
 }
 
 } // namespace R3DSDK

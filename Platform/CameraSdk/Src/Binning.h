@@ -30,20 +30,21 @@ public:
     /// Red lies half a sample above and left of the middle of a square, and blue as far below and right of it, so that
     /// detail finer than the filter pattern would colour them apart; green lies in the middle. For each square of the
     /// row that `Bin` gave, called before `BinAgain`, in green codes: how much light of that green red lacks for its
-    /// centre, and blue has over. The plain means are exact wherever each square of four of the pattern is even. The
-    /// row lasts until the next call.
+    /// centre, and blue has over; none for squares of four. The plain means are exact wherever each square of four of
+    /// the pattern is even. The row lasts until the next call.
     const float* GetCentring();
 
 private:
     PixelRow Average(const Ceilings& inCeilings, int inMeans);
+    void LookAcrossSides(const Ceilings& inCeilings);
+    int GetSumsPerRow() const;
     /// A row of the sensor, mirrored back into it.
     const SensorSample* GetSamples(int inRow) const;
 
     PageAlignedVector<SensorSample> mSamples; ///< Read into on a page, as the clip keeps them.
     std::vector<std::int32_t> mSums;
     std::vector<std::int32_t> mChanges;
-    std::vector<float> mSplits; ///< Half what one green held over the other in each square.
-    Ceilings mCeilings = kNoCeilings;
+    Planes mCentring; ///< How much each square changes along and down, and then what red lacks.
     Planes mMeans;
     Rows mRead; ///< The sensor's rows in `mSamples`.
     int mWidth = 0;

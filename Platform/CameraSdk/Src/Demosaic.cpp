@@ -100,7 +100,7 @@ bool Demosaicer::Reduce(const Exposure& inExposure, int inDivisor, Rows inRows, 
         const PixelRow limited = mBinner.Bin(row, ceilings);
         const float* centring = mBinner.GetCentring();
         const auto centredAt = [&](int inX) {
-            const Floats shift = Load(centring + inX) * inBalance.mLightPerCode[kGreen];
+            const Floats shift = centring ? Load(centring + inX) * inBalance.mLightPerCode[kGreen] : Floats{};
             return toLightAt(limited, inX) + Pixels{shift, Floats{}, -shift};
         };
         const PixelRow light = outLight[row];
@@ -181,6 +181,8 @@ void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
             const Floats nearGreen = at(right, down);
             const Floats sameColor = at(2 * right, 2 * down);
             guesses[side] = nearGreen + (center - sameColor) / 2;
+            // The step across the sample is the same for opposite sides and counts half: beside an edge along a row
+            // the sample's own colour may not change, and only that step tells the row from its neighbour.
             const Floats greenChange =
                 Abs(nearGreen - at(-right, -down)) / 2 + Abs(nearGreen - at(3 * right, 3 * down));
             distrusts[side++] = Distrust(Abs(center - sameColor) + greenChange, flat);
