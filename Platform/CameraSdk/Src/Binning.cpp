@@ -224,7 +224,8 @@ PixelRow Binner::Average(const Ceilings& inCeilings, int inMeans)
             means.mRed[square] = mean[0];
             means.mGreen[square] = (mean[1] + mean[2]) / 2;
             means.mBlue[square] = mean[3];
-            centring.mBlue[square] = (mean[1] - mean[2]) / 2;
+            if (centres)
+                centring.mBlue[square] = (mean[1] - mean[2]) / 2;
         }
         if (centres)
             LookAcrossSides(inCeilings);
@@ -333,7 +334,6 @@ const float* Binner::GetCentring()
     return mCentring[0].mBlue;
 }
 
-/// Four squares at a time are read whole, and the sums of the last may reach past the row.
 int Binner::GetSumsPerRow() const
 {
     return RoundUpToStep(mWidth + kLanes * mSide);

@@ -29,14 +29,14 @@ public:
     PixelRow BinAgain(const Ceilings& inCeilings = kNoCeilings);
     /// Red lies half a sample above and left of the middle of a square, and blue as far below and right of it, so that
     /// detail finer than the filter pattern would colour them apart; green lies in the middle. For each square of the
-    /// row that `Bin` gave, called before `BinAgain`, in green codes: how much light of that green red lacks for its
-    /// centre, and blue has over; none for squares of four. The plain means are exact wherever each square of four of
-    /// the pattern is even. The row lasts until the next call.
+    /// row that `Bin` gave, in green codes: how much light of that green red lacks for its centre, and blue has over.
+    /// The plain means are exact wherever each square of four of the pattern is even. It lasts as long as that row.
     const float* GetCentring();
 
 private:
     PixelRow Average(const Ceilings& inCeilings, int inMeans);
     void LookAcrossSides(const Ceilings& inCeilings);
+    /// Four squares at a time are read whole, and the sums of the last may reach past the row.
     int GetSumsPerRow() const;
     /// A row of the sensor, mirrored back into it.
     const SensorSample* GetSamples(int inRow) const;

@@ -100,7 +100,7 @@ bool Demosaicer::Reduce(const Exposure& inExposure, int inDivisor, Rows inRows, 
         const PixelRow limited = mBinner.Bin(row, ceilings);
         const float* centring = mBinner.GetCentring();
         const auto centredAt = [&](int inX) {
-            const Floats shift = centring ? Load(centring + inX) * inBalance.mLightPerCode[kGreen] : Floats{};
+            const Floats shift = Load(centring + inX) * inBalance.mLightPerCode[kGreen];
             return toLightAt(limited, inX) + Pixels{shift, Floats{}, -shift};
         };
         const PixelRow light = outLight[row];

@@ -82,12 +82,15 @@ class EdgeColorTest : public SdkFixture
 protected:
     void SetUp() override { Open({.mFrames = 1}); }
 
-    BytePicture Develop(std::pair<SdkDecodeMode, std::size_t> inMode) const
+    /// By default with the clip's own settings.
+    BytePicture Develop(std::pair<SdkDecodeMode, std::size_t> inMode, const Settings* inSettings = nullptr) const
     {
         BytePicture picture{static_cast<int>(mClip.GetWidth() / inMode.second),
                             static_cast<int>(mClip.GetHeight() / inMode.second)};
-        const SdkDecodeJob job{
-            .mMode = inMode.first, .mBuffer = picture.mBytes.data(), .mBufferSize = picture.mBytes.size()};
+        const SdkDecodeJob job{.mMode = inMode.first,
+                               .mBuffer = picture.mBytes.data(),
+                               .mBufferSize = picture.mBytes.size(),
+                               .mSettings = inSettings};
         EXPECT_EQ(mClip.DecodeVideoFrame(0, job), kStatusOK);
         return picture;
     }
@@ -97,11 +100,17 @@ TEST_F(EdgeColorTest, NoFringeFollowsTheEdgesAtAnySize)
 {
     constexpr double kMostFringesPerMillion = 50;
     constexpr int kWorstExcess = 40;
-    for (const auto& mode : kModes)
+    // Recovering highlights bins the squares twice.
+    const Settings recovering = {.mColorVersion = 2, .mDRX = 1};
+    for (const Settings* settings : {static_cast<const Settings*>(nullptr), &recovering})
     {
-        const FringeCount fringes = Develop(mode).CountFringes();
-        EXPECT_LT(fringes.mPerMillion, kMostFringesPerMillion) << "1/" << mode.second;
-        EXPECT_LE(fringes.mWorstExcess, kWorstExcess) << "1/" << mode.second;
+        for (const auto& mode : kModes)
+        {
+            const FringeCount fringes = Develop(mode, settings).CountFringes();
+            const auto where = testing::Message() << "1/" << mode.second << (settings ? ", recovering" : "");
+            EXPECT_LT(fringes.mPerMillion, kMostFringesPerMillion) << where;
+            EXPECT_LE(fringes.mWorstExcess, kWorstExcess) << where;
+        }
     }
 }
 
