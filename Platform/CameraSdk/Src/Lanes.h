@@ -40,9 +40,11 @@ inline Floats Max(Floats inFirst, Floats inSecond)
     return inFirst > inSecond ? inFirst : inSecond;
 }
 
+/// Clears the sign bit: one instruction where a comparison of the value with its negation takes three.
 inline Floats Abs(Floats inLanes)
 {
-    return Max(inLanes, -inLanes);
+    constexpr std::int32_t kAllButSign = 0x7fffffff;
+    return reinterpret_cast<Floats>(reinterpret_cast<Ints>(inLanes) & kAllButSign);
 }
 
 /// Into 0 to `inHighest`; NaN gives 0.
