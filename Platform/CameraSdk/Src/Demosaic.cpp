@@ -10,6 +10,8 @@ namespace {
 /// Green is guessed from up to three samples away, and red and blue from the nearest pixels.
 constexpr int kDifferenceReach = 3;
 constexpr int kInterpolationReach = 1;
+/// The red or blue half of a row and its green half are worked on four columns each at a time.
+constexpr int kPairOfLanes = 2 * kLanes;
 /// Changes smaller than this share of a pixel's light, and than the darkest light, are too small to tell a side of an
 /// edge by: they give every guess much the same weight.
 constexpr float kFlatShare = 1.f / 64;
@@ -50,6 +52,30 @@ bool IsRedRow(int inRow)
 Floats LacksGreen(int inRow)
 {
     return IsRedRow(inRow) ? Floats{1, 0, 1, 0} : Floats{0, 1, 0, 1};
+}
+
+/// The first column of a row that holds red or blue; they alternate with green from there.
+int GetFirstLackingGreen(int inRow)
+{
+    return IsRedRow(inRow) ? 0 : 1;
+}
+
+/// Every other value of eight, from the first: one colour of the pattern along a row.
+Floats LoadAlternate(const float* inValues)
+{
+    return __builtin_shufflevector(Load(inValues), Load(inValues + kLanes), 0, 2, 4, 6);
+}
+
+/// Eight values, taken in turn from the even and the odd ones.
+std::array<Floats, 2> Interleave(Floats inEven, Floats inOdd)
+{
+    return {__builtin_shufflevector(inEven, inOdd, 0, 4, 1, 5), __builtin_shufflevector(inEven, inOdd, 2, 6, 3, 7)};
+}
+
+/// Eight values, those lacking green at the columns where the row has red or blue and those having it between.
+std::array<Floats, 2> Interleave(int inFirstLackingGreen, Floats inLacking, Floats inHaving)
+{
+    return inFirstLackingGreen == 0 ? Interleave(inLacking, inHaving) : Interleave(inHaving, inLacking);
 }
 
 /// The codes at which each colour reaches the limit, rounded up so that a full square still reaches it exactly once
@@ -157,7 +183,8 @@ bool Demosaicer::ReadMosaic(const Exposure& inExposure, Rows inRows, Balance inB
 /// Green at a red or blue sample is guessed from each side apart, each guess weighted by how little the picture
 /// changes on its side: the sides of an edge that the sample is on outweigh those across it, even at a corner or at
 /// the end of a fine line. A full sample beside full green is full in green as well: at the corner of a clipped area
-/// every side crosses an edge, and the guess would give the corner a colour.
+/// every side crosses an edge, and the guess would give the corner a colour. Only the red or blue half of a row is
+/// guessed at, eight columns at a time.
 void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
 {
     std::array<const float*, 2 * kDifferenceReach + 1> rows{};
@@ -165,11 +192,13 @@ void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
         rows[kDifferenceReach + offset] = mMosaic[inRow + offset];
     float* differences = mDifferences[inRow];
     float* greens = mGreen[inRow];
-    const Floats lacksGreen = LacksGreen(inRow);
+    const int firstLacking = GetFirstLackingGreen(inRow);
     const Floats full = Splat(inBalance.mClipLevel);
-    for (int x = 0; x < inWidth; x += kLanes)
+    for (int x = 0; x < inWidth; x += kPairOfLanes)
     {
-        const auto at = [&](int inRight, int inDown) { return Load(rows[kDifferenceReach + inDown] + x + inRight); };
+        const auto at = [&](int inRight, int inDown) {
+            return LoadAlternate(rows[kDifferenceReach + inDown] + x + firstLacking + inRight);
+        };
         const Floats center = at(0, 0);
         const Floats flat = kFlatShare * center + kDarkestChange;
         std::array<Floats, 4> guesses{};
@@ -192,45 +221,76 @@ void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
         // Kept between its neighbours: beside a highlight, an overshoot in linear light is a black fringe.
         const Floats guess = Min(Max(Weigh(guesses, distrusts), lowestGreen), fullestGreen);
         const Ints fullInGreen = (center >= full) & (fullestGreen >= full);
-        const Floats difference = (center - (fullInGreen ? full : guess)) * lacksGreen;
-        Store(differences + x, difference);
-        Store(greens + x, center - difference);
+        const std::array<Floats, 2> interleaved =
+            Interleave(firstLacking, center - (fullInGreen ? full : guess), Floats{});
+        for (int half = 0; half < 2; ++half)
+        {
+            const int column = x + half * kLanes;
+            Store(differences + column, interleaved[half]);
+            Store(greens + column, Load(rows[kDifferenceReach] + column) - interleaved[half]);
+        }
     }
     mDifferences.MirrorMargins(inRow);
     mGreen.MirrorMargins(inRow);
 }
 
 /// Red and blue follow green, by their differences from it at the nearest samples of their colour. Each difference
-/// is weighted by how close its green is to this pixel's, so that none is taken across an edge. Differences being 0
-/// at the green samples, one sum serves for the colour beside a pixel; the other colour is above and below a green
-/// sample and at the corners of the others. The light is limited already, so a clipped edge has no difference to
-/// spread.
+/// is weighted by how close its green is to this pixel's, so that none is taken across an edge. At a red or blue
+/// sample the other colour is at the corners; at a green one, one colour is beside it and the other above and below.
+/// The two halves of a row are worked on apart, eight columns at a time. The light is limited already, so a clipped
+/// edge has no difference to spread.
 void Demosaicer::Interpolate(int inRow, Balance inBalance, Planes& outLight)
 {
     const float* differences[] = {mDifferences[inRow - 1], mDifferences[inRow], mDifferences[inRow + 1]};
     const float* greens[] = {mGreen[inRow - 1], mGreen[inRow], mGreen[inRow + 1]};
-    const Floats lacksGreen = LacksGreen(inRow);
+    const int firstLacking = GetFirstLackingGreen(inRow);
     const PixelRow light = outLight[inRow];
     const int width = outLight.GetWidth();
-    for (int x = 0; x < width; x += kLanes)
+    for (int x = 0; x < width; x += kPairOfLanes)
     {
-        const Floats green = Load(greens[1] + x);
-        const Floats flat = kFlatShare * green + kDarkestChange;
-        const auto difference = [&](int inRight, int inDown) { return Load(differences[1 + inDown] + x + inRight); };
-        const auto distrust = [&](int inRight, int inDown) {
-            return Distrust(Abs(Load(greens[1 + inDown] + x + inRight) - green), flat);
+        const auto difference = [&](int inColumn, int inRight, int inDown) {
+            return LoadAlternate(differences[1 + inDown] + inColumn + inRight);
         };
+        const auto distrust = [&](int inColumn, int inRight, int inDown, Floats inGreen, Floats inFlat) {
+            return Distrust(Abs(LoadAlternate(greens[1 + inDown] + inColumn + inRight) - inGreen), inFlat);
+        };
+
+        // At red or blue: its own colour, and the other at the corners.
+        const int lacking = x + firstLacking;
+        const Floats lackingGreen = LoadAlternate(greens[1] + lacking);
+        const Floats lackingFlat = kFlatShare * lackingGreen + kDarkestChange;
+        const auto corner = [&](int inRight, int inDown) { return difference(lacking, inRight, inDown); };
+        const auto cornerDistrust = [&](int inRight, int inDown) {
+            return distrust(lacking, inRight, inDown, lackingGreen, lackingFlat);
+        };
+        const Floats lackingOwn = lackingGreen + corner(0, 0);
+        const Floats lackingOther = lackingGreen + Weigh({corner(-1, -1), corner(1, -1), corner(-1, 1), corner(1, 1)},
+                                                         {cornerDistrust(-1, -1), cornerDistrust(1, -1),
+                                                          cornerDistrust(-1, 1), cornerDistrust(1, 1)});
+
+        // At green: the colour of its row beside it, and the other above and below.
+        const int having = x + 1 - firstLacking;
+        const Floats havingGreen = LoadAlternate(greens[1] + having);
+        const Floats havingFlat = kFlatShare * havingGreen + kDarkestChange;
         const auto pair = [&](int inRight, int inDown) {
-            return Weigh(difference(-inRight, -inDown), distrust(-inRight, -inDown), difference(inRight, inDown),
-                         distrust(inRight, inDown));
+            return Weigh(
+                difference(having, -inRight, -inDown), distrust(having, -inRight, -inDown, havingGreen, havingFlat),
+                difference(having, inRight, inDown), distrust(having, inRight, inDown, havingGreen, havingFlat));
         };
-        const Floats corners = Weigh({difference(-1, -1), difference(1, -1), difference(-1, 1), difference(1, 1)},
-                                     {distrust(-1, -1), distrust(1, -1), distrust(-1, 1), distrust(1, 1)});
-        const Floats own = green + difference(0, 0) + pair(1, 0);
-        const Floats other = green + (lacksGreen > 0 ? corners : pair(0, 1));
-        const Floats excess = inBalance.Recovers() ? GetHighestExcess(inRow, x) : Floats{};
-        light.Set(x,
-                  inBalance.Recover(IsRedRow(inRow) ? Pixels{own, green, other} : Pixels{other, green, own}, excess));
+        const Floats havingOwn = havingGreen + pair(1, 0);
+        const Floats havingOther = havingGreen + pair(0, 1);
+
+        const std::array<Floats, 2> own = Interleave(firstLacking, lackingOwn, havingOwn);
+        const std::array<Floats, 2> other = Interleave(firstLacking, lackingOther, havingOther);
+        for (int half = 0; half < 2; ++half)
+        {
+            const int column = x + half * kLanes;
+            const Floats green = Load(greens[1] + column);
+            const Floats excess = inBalance.Recovers() ? GetHighestExcess(inRow, column) : Floats{};
+            const Pixels pixels =
+                IsRedRow(inRow) ? Pixels{own[half], green, other[half]} : Pixels{other[half], green, own[half]};
+            light.Set(column, inBalance.Recover(pixels, excess));
+        }
     }
 }
 

@@ -58,12 +58,15 @@ class Plane
 public:
     /// As far as the demosaic looks to the side.
     static constexpr int kMirroredColumns = 3;
+    /// Vectors beside a row's own, one of them before it: the demosaic works on eight columns at a time, and reads
+    /// from three before the first of them to three after the last.
+    static constexpr int kMarginLanes = 5;
 
     void Shape(int inWidth, Rows inRows)
     {
         mWidth = inWidth;
         mRows = inRows;
-        mStride = (inWidth / kLanes + 3) * kLanes;
+        mStride = (inWidth / kLanes + kMarginLanes) * kLanes;
         Reserve(mValues, mStride * inRows.GetCount());
     }
 
