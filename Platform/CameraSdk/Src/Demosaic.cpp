@@ -16,8 +16,8 @@ constexpr int kPairOfLanes = 2 * kLanes;
 /// edge by: they give every guess much the same weight.
 constexpr float kFlatShare = 1.f / 64;
 constexpr float kDarkestChange = 1e-4f;
-/// Left, right, up and down, as steps to the right and down.
-constexpr std::array<std::pair<int, int>, 4> kSides = {{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+/// Along the rows and down the columns, as steps to the right and down; each has a side before and after a sample.
+constexpr std::array<std::pair<int, int>, 2> kAxes = {{{1, 0}, {0, 1}}};
 
 /// How far a guess is from being trusted: the change along the line that it comes from, past the flat level.
 Floats Distrust(Floats inChange, Floats inFlat)
@@ -204,17 +204,21 @@ void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
         std::array<Floats, 4> guesses{};
         std::array<Floats, 4> distrusts{};
         int side = 0;
-        for (const auto& [right, down] : kSides)
+        for (const auto& [alongRight, alongDown] : kAxes)
         {
-            // The nearest green, bent by how the sample's own colour changes towards it.
-            const Floats nearGreen = at(right, down);
-            const Floats sameColor = at(2 * right, 2 * down);
-            guesses[side] = nearGreen + (center - sameColor) / 2;
             // The step across the sample is the same for opposite sides and counts half: beside an edge along a row
             // the sample's own colour may not change, and only that step tells the row from its neighbour.
-            const Floats greenChange =
-                Abs(nearGreen - at(-right, -down)) / 2 + Abs(nearGreen - at(3 * right, 3 * down));
-            distrusts[side++] = Distrust(Abs(center - sameColor) + greenChange, flat);
+            const Floats across = Abs(at(alongRight, alongDown) - at(-alongRight, -alongDown)) / 2;
+            for (const int toward : {-1, 1})
+            {
+                const int right = toward * alongRight, down = toward * alongDown;
+                // The nearest green, bent by how the sample's own colour changes towards it.
+                const Floats nearGreen = at(right, down);
+                const Floats sameColor = at(2 * right, 2 * down);
+                guesses[side] = nearGreen + (center - sameColor) / 2;
+                const Floats greenChange = across + Abs(nearGreen - at(3 * right, 3 * down));
+                distrusts[side++] = Distrust(Abs(center - sameColor) + greenChange, flat);
+            }
         }
         const Floats lowestGreen = Min(Min(at(-1, 0), at(1, 0)), Min(at(0, -1), at(0, 1)));
         const Floats fullestGreen = Max(Max(at(-1, 0), at(1, 0)), Max(at(0, -1), at(0, 1)));
