@@ -64,9 +64,11 @@ std::array<Ints, 2> LoadLimited(const SensorSample* inCodes, SignedCodes inCeili
             std::bit_cast<Ints>(__builtin_shufflevector(limited, Codes{}, 4, 12, 5, 13, 6, 14, 7, 15))};
 }
 
+/// A vector at a time: a copy of the pair as a whole goes through the stack.
 void StoreSums(std::int32_t* outSums, const std::array<Ints, 2>& inSums)
 {
-    std::memcpy(outSums, inSums.data(), sizeof inSums);
+    std::memcpy(outSums, &inSums[0], sizeof inSums[0]);
+    std::memcpy(outSums + kLanes, &inSums[1], sizeof inSums[1]);
 }
 
 /// Adds eight limited codes to two vectors of sums. The first row has no sums to add to.
@@ -74,19 +76,18 @@ template <bool kFirst, Change kChange = Change::kNone>
 void AddLimited(const SensorSample* inCodes, SignedCodes inCeilings, std::int32_t* ioSums,
                 std::int32_t* ioChanges = nullptr)
 {
-    std::array<Ints, 2> limited = LoadLimited(inCodes, inCeilings);
+    const std::array<Ints, 2> limited = LoadLimited(inCodes, inCeilings);
+    // Loaded before anything is stored, since the compiler cannot tell the changes from the sums.
+    std::array<Ints, 2> sums{};
+    if constexpr (!kFirst)
+        sums = {LoadSums(ioSums), LoadSums(ioSums + kLanes)};
     if constexpr (kChange == Change::kKeep)
         StoreSums(ioChanges, limited);
     if constexpr (kChange == Change::kCompare)
         StoreSums(ioChanges, {limited[0] - LoadSums(ioChanges), limited[1] - LoadSums(ioChanges + kLanes)});
     if constexpr (kChange == Change::kCompareWithSums)
-        StoreSums(ioChanges, {limited[0] - LoadSums(ioSums), limited[1] - LoadSums(ioSums + kLanes)});
-    if constexpr (!kFirst)
-    {
-        limited[0] += LoadSums(ioSums);
-        limited[1] += LoadSums(ioSums + kLanes);
-    }
-    StoreSums(ioSums, limited);
+        StoreSums(ioChanges, {limited[0] - sums[0], limited[1] - sums[1]});
+    StoreSums(ioSums, {limited[0] + sums[0], limited[1] + sums[1]});
 }
 
 /// Adds up every other row, column by column, each code held to the ceiling of its column. Whole steps are summed.
@@ -112,15 +113,16 @@ void SumAlternateRows(const SensorSample* inFirstRow, int inWidth, int inRows, C
     for (std::ptrdiff_t row = 2; row < inRows; row += 2)
     {
         const SensorSample* codes = inFirstRow + row * inWidth;
+        if (changes && row == lastRow && keeps)
+        {
+            for (int x = 0; x < inWidth; x += kCodesPerStep)
+                AddLimited<false, Change::kCompare>(codes + x, ceilings, outSums + x, outChanges + x);
+            continue;
+        }
         if (changes && row == lastRow)
         {
             for (int x = 0; x < inWidth; x += kCodesPerStep)
-            {
-                if (keeps)
-                    AddLimited<false, Change::kCompare>(codes + x, ceilings, outSums + x, outChanges + x);
-                else
-                    AddLimited<false, Change::kCompareWithSums>(codes + x, ceilings, outSums + x, outChanges + x);
-            }
+                AddLimited<false, Change::kCompareWithSums>(codes + x, ceilings, outSums + x, outChanges + x);
             continue;
         }
         for (int x = 0; x < inWidth; x += kCodesPerStep)
