@@ -149,6 +149,15 @@ void Subtract(const SensorSample* inRow, const SensorSample* inOther, int inWidt
     }
 }
 
+/// What red lacks for the centre of a square, from what one green holds over the other and how much the square
+/// changes along the rows and down the columns.
+Floats Centre(Floats inGreensApart, Floats inAlong, Floats inDown)
+{
+    // 1 where the picture changes only along the rows, -1 where only down the columns.
+    const Floats pairing = (inAlong - inDown) / Max(inAlong + inDown, Splat(1));
+    return inGreensApart * pairing;
+}
+
 } // namespace
 
 int GetDivisor(SdkDecodeMode inMode)
@@ -214,7 +223,8 @@ PixelRow Binner::Average(const Ceilings& inCeilings, int inMeans)
     const int squares = mWidth / mSide;
     const float shareOfRed = 4.f / static_cast<float>(mSide * mSide);
     const PixelRow means = mMeans[inMeans];
-    // How much each square changes along the rows and down the columns, then what one green holds over the other.
+    // Squares of four keep how much each changes along the rows and down the columns, and what one green holds over
+    // the other, till they have looked across their sides; larger squares give at once what red lacks.
     const PixelRow centring = mCentring[0];
     if (mSide == kSquareOfFour)
     {
@@ -230,7 +240,14 @@ PixelRow Binner::Average(const Ceilings& inCeilings, int inMeans)
                 centring.mBlue[square] = (mean[1] - mean[2]) / 2;
         }
         if (centres)
+        {
             LookAcrossSides(inCeilings);
+            for (int square = 0; square < squares; square += kLanes)
+            {
+                const Pixels changes = centring.Get(square);
+                Store(centring.mBlue + square, Centre(changes.mBlue, changes.mRed, changes.mGreen));
+            }
+        }
     }
     else
     {
@@ -277,17 +294,8 @@ PixelRow Binner::Average(const Ceilings& inCeilings, int inMeans)
             // From the first sample of red and blue in the square to the last, along and down.
             const Floats along = Abs(lastRedGreen[2] - firstRedGreen[0]) + Abs(lastGreenBlue[3] - firstGreenBlue[1]);
             const Floats down = Abs(redDownSums[0] + redDownSums[2]) + Abs(blueDownSums[1] + blueDownSums[3]);
-            centring.Set(square, {along, down, (redRowGreen - blueRowGreen) / 2});
+            Store(centring.mBlue + square, Centre((redRowGreen - blueRowGreen) / 2, along, down));
         }
-    }
-    if (!centres)
-        return means;
-    for (int square = 0; square < squares; square += kLanes)
-    {
-        const Pixels changes = centring.Get(square);
-        // 1 where the picture changes only along the rows, -1 where only down the columns.
-        const Floats pairing = (changes.mRed - changes.mGreen) / Max(changes.mRed + changes.mGreen, Splat(1));
-        Store(centring.mBlue + square, changes.mBlue * pairing);
     }
     return means;
 }

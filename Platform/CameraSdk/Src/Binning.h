@@ -44,7 +44,7 @@ private:
     PageAlignedVector<SensorSample> mSamples; ///< Read into on a page, as the clip keeps them.
     std::vector<std::int32_t> mSums;
     std::vector<std::int32_t> mChanges;
-    Planes mCentring; ///< How much each square changes along and down, and then what red lacks.
+    Planes mCentring; ///< What red lacks; for squares of four, first how much each changes along and down.
     Planes mMeans;
     Rows mRead; ///< The sensor's rows in `mSamples`.
     int mWidth = 0;
