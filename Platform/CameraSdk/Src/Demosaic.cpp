@@ -114,9 +114,11 @@ bool Demosaicer::Run(const Exposure& inExposure, int inDivisor, Rows inRows, Bal
 bool Demosaicer::Reduce(const Exposure& inExposure, int inDivisor, Rows inRows, Balance inBalance, Planes& outLight)
 {
     const int width = outLight.GetWidth();
-    const Matrix toLight = Diagonal(inBalance.mLightPerCode);
     const auto toLightAt = [&](const PixelRow& inCodes, int inX) {
-        return toLight * (inCodes.Get(inX) - Grey(Splat(kBlackCode)));
+        const Pixels aboveBlack = inCodes.Get(inX) - Grey(Splat(kBlackCode));
+        const Color& perCode = inBalance.mLightPerCode;
+        return Pixels{aboveBlack.mRed * perCode[kRed], aboveBlack.mGreen * perCode[kGreen],
+                      aboveBlack.mBlue * perCode[kBlue]};
     };
     const Ceilings ceilings = GetCeilings(inBalance);
     if (!mBinner.Read(inExposure, inDivisor, inRows))
@@ -127,7 +129,8 @@ bool Demosaicer::Reduce(const Exposure& inExposure, int inDivisor, Rows inRows, 
         const float* centring = mBinner.GetCentring();
         const auto centredAt = [&](int inX) {
             const Floats shift = Load(centring + inX) * inBalance.mLightPerCode[kGreen];
-            return toLightAt(limited, inX) + Pixels{shift, Floats{}, -shift};
+            const Pixels light = toLightAt(limited, inX);
+            return Pixels{light.mRed + shift, light.mGreen, light.mBlue - shift};
         };
         const PixelRow light = outLight[row];
         if (!inBalance.Recovers())
