@@ -136,7 +136,7 @@ bool Demosaicer::Reduce(const Exposure& inExposure, int inDivisor, Rows inRows, 
         if (!inBalance.Recovers())
         {
             for (int x = 0; x < width; x += kLanes)
-                light.Set(x, inBalance.Recover(centredAt(x), Floats{}));
+                light.Set(x, inBalance.Recover(centredAt(x)));
             continue;
         }
         const PixelRow whole = mBinner.BinAgain();
@@ -251,6 +251,7 @@ void Demosaicer::Interpolate(int inRow, Balance inBalance, Planes& outLight)
     const float* differences[] = {mDifferences[inRow - 1], mDifferences[inRow], mDifferences[inRow + 1]};
     const float* greens[] = {mGreen[inRow - 1], mGreen[inRow], mGreen[inRow + 1]};
     const int firstLacking = GetFirstLackingGreen(inRow);
+    const bool recovers = inBalance.Recovers();
     const PixelRow light = outLight[inRow];
     const int width = outLight.GetWidth();
     for (int x = 0; x < width; x += kPairOfLanes)
@@ -293,10 +294,10 @@ void Demosaicer::Interpolate(int inRow, Balance inBalance, Planes& outLight)
         {
             const int column = x + half * kLanes;
             const Floats green = Load(greens[1] + column);
-            const Floats excess = inBalance.Recovers() ? GetHighestExcess(inRow, column) : Floats{};
             const Pixels pixels =
                 IsRedRow(inRow) ? Pixels{own[half], green, other[half]} : Pixels{other[half], green, own[half]};
-            light.Set(column, inBalance.Recover(pixels, excess));
+            light.Set(column, recovers ? inBalance.Recover(pixels, GetHighestExcess(inRow, column))
+                                       : inBalance.Recover(pixels));
         }
     }
 }

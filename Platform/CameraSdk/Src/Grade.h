@@ -18,10 +18,12 @@ struct Balance
     Floats Limit(Floats inLight) const { return Min(inLight, Splat(mClipLevel)); }
     Floats GetExcess(Floats inLight) const { return Max(inLight - mClipLevel, Floats{}); }
 
+    /// With nothing held above the limit.
+    Pixels Recover(const Pixels& inLimited) const { return Clamp(inLimited, mClipLevel); }
     /// `inExcess` is the most that one channel of the pixel held above the limit.
     Pixels Recover(const Pixels& inLimited, Floats inExcess) const
     {
-        return Clamp(inLimited, mClipLevel) + Grey(inExcess * mRecovery);
+        return Recover(inLimited) + Grey(inExcess * mRecovery);
     }
 
     bool Recovers() const { return mRecovery > 0; }
