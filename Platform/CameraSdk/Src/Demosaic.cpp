@@ -3,6 +3,7 @@
 #include "Sensor.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace R3DSDK {
 namespace {
@@ -60,10 +61,14 @@ int GetFirstLackingGreen(int inRow)
     return IsRedRow(inRow) ? 0 : 1;
 }
 
-/// Every other value of eight, from the first: one colour of the pattern along a row.
-Floats LoadAlternate(const float* inValues)
+/// Every other value of eight, from the column `inColumn` after `inEven`, which is an even column: one colour of the
+/// pattern along a row. Read as the pair of vectors that starts at an even column, which neighbouring columns share.
+Floats LoadAlternate(const float* inEven, int inColumn)
 {
-    return __builtin_shufflevector(Load(inValues), Load(inValues + kLanes), 0, 2, 4, 6);
+    const float* start = inEven + (inColumn & ~1);
+    const Floats first = Load(start), second = Load(start + kLanes);
+    return (inColumn & 1) != 0 ? __builtin_shufflevector(first, second, 1, 3, 5, 7)
+                               : __builtin_shufflevector(first, second, 0, 2, 4, 6);
 }
 
 /// Eight values, taken in turn from the even and the odd ones.
@@ -187,7 +192,7 @@ bool Demosaicer::ReadMosaic(const Exposure& inExposure, Rows inRows, Balance inB
 /// changes on its side: the sides of an edge that the sample is on outweigh those across it, even at a corner or at
 /// the end of a fine line. A full sample beside full green is full in green as well: at the corner of a clipped area
 /// every side crosses an edge, and the guess would give the corner a colour. Only the red or blue half of a row is
-/// guessed at, eight columns at a time.
+/// guessed at, eight columns at a time, each kind of row apart so that the columns that it reads are known.
 void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
 {
     std::array<const float*, 2 * kDifferenceReach + 1> rows{};
@@ -195,48 +200,53 @@ void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
         rows[kDifferenceReach + offset] = mMosaic[inRow + offset];
     float* differences = mDifferences[inRow];
     float* greens = mGreen[inRow];
-    const int firstLacking = GetFirstLackingGreen(inRow);
     const Floats full = Splat(inBalance.mClipLevel);
-    for (int x = 0; x < inWidth; x += kPairOfLanes)
-    {
-        const auto at = [&](int inRight, int inDown) {
-            return LoadAlternate(rows[kDifferenceReach + inDown] + x + firstLacking + inRight);
-        };
-        const Floats center = at(0, 0);
-        const Floats flat = kFlatShare * center + kDarkestChange;
-        std::array<Floats, 4> guesses{};
-        std::array<Floats, 4> distrusts{};
-        int side = 0;
-        for (const auto& [alongRight, alongDown] : kAxes)
+    const auto findAll = [&](auto inFirstLacking) {
+        for (int x = 0; x < inWidth; x += kPairOfLanes)
         {
-            // The step across the sample is the same for opposite sides and counts half: beside an edge along a row
-            // the sample's own colour may not change, and only that step tells the row from its neighbour.
-            const Floats across = Abs(at(alongRight, alongDown) - at(-alongRight, -alongDown)) / 2;
-            for (const int toward : {-1, 1})
+            const auto at = [&](int inRight, int inDown) {
+                return LoadAlternate(rows[kDifferenceReach + inDown] + x, inFirstLacking + inRight);
+            };
+            const Floats center = at(0, 0);
+            const Floats flat = kFlatShare * center + kDarkestChange;
+            std::array<Floats, 4> guesses{};
+            std::array<Floats, 4> distrusts{};
+            int side = 0;
+            for (const auto& [alongRight, alongDown] : kAxes)
             {
-                const int right = toward * alongRight, down = toward * alongDown;
-                // The nearest green, bent by how the sample's own colour changes towards it.
-                const Floats nearGreen = at(right, down);
-                const Floats sameColor = at(2 * right, 2 * down);
-                guesses[side] = nearGreen + (center - sameColor) / 2;
-                const Floats greenChange = across + Abs(nearGreen - at(3 * right, 3 * down));
-                distrusts[side++] = Distrust(Abs(center - sameColor) + greenChange, flat);
+                // The step across the sample is the same for opposite sides and counts half: beside an edge along a row
+                // the sample's own colour may not change, and only that step tells the row from its neighbour.
+                const Floats across = Abs(at(alongRight, alongDown) - at(-alongRight, -alongDown)) / 2;
+                for (const int toward : {-1, 1})
+                {
+                    const int right = toward * alongRight, down = toward * alongDown;
+                    // The nearest green, bent by how the sample's own colour changes towards it.
+                    const Floats nearGreen = at(right, down);
+                    const Floats sameColor = at(2 * right, 2 * down);
+                    guesses[side] = nearGreen + (center - sameColor) / 2;
+                    const Floats greenChange = across + Abs(nearGreen - at(3 * right, 3 * down));
+                    distrusts[side++] = Distrust(Abs(center - sameColor) + greenChange, flat);
+                }
+            }
+            const Floats lowestGreen = Min(Min(at(-1, 0), at(1, 0)), Min(at(0, -1), at(0, 1)));
+            const Floats fullestGreen = Max(Max(at(-1, 0), at(1, 0)), Max(at(0, -1), at(0, 1)));
+            // Kept between its neighbours: beside a highlight, an overshoot in linear light is a black fringe.
+            const Floats guess = Min(Max(Weigh(guesses, distrusts), lowestGreen), fullestGreen);
+            const Ints fullInGreen = (center >= full) & (fullestGreen >= full);
+            const std::array<Floats, 2> interleaved =
+                Interleave(inFirstLacking, center - (fullInGreen ? full : guess), Floats{});
+            for (int half = 0; half < 2; ++half)
+            {
+                const int column = x + half * kLanes;
+                Store(differences + column, interleaved[half]);
+                Store(greens + column, Load(rows[kDifferenceReach] + column) - interleaved[half]);
             }
         }
-        const Floats lowestGreen = Min(Min(at(-1, 0), at(1, 0)), Min(at(0, -1), at(0, 1)));
-        const Floats fullestGreen = Max(Max(at(-1, 0), at(1, 0)), Max(at(0, -1), at(0, 1)));
-        // Kept between its neighbours: beside a highlight, an overshoot in linear light is a black fringe.
-        const Floats guess = Min(Max(Weigh(guesses, distrusts), lowestGreen), fullestGreen);
-        const Ints fullInGreen = (center >= full) & (fullestGreen >= full);
-        const std::array<Floats, 2> interleaved =
-            Interleave(firstLacking, center - (fullInGreen ? full : guess), Floats{});
-        for (int half = 0; half < 2; ++half)
-        {
-            const int column = x + half * kLanes;
-            Store(differences + column, interleaved[half]);
-            Store(greens + column, Load(rows[kDifferenceReach] + column) - interleaved[half]);
-        }
-    }
+    };
+    if (GetFirstLackingGreen(inRow) == 0)
+        findAll(std::integral_constant<int, 0>{});
+    else
+        findAll(std::integral_constant<int, 1>{});
     mDifferences.MirrorMargins(inRow);
     mGreen.MirrorMargins(inRow);
 }
@@ -244,62 +254,68 @@ void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
 /// Red and blue follow green, by their differences from it at the nearest samples of their colour. Each difference
 /// is weighted by how close its green is to this pixel's, so that none is taken across an edge. At a red or blue
 /// sample the other colour is at the corners; at a green one, one colour is beside it and the other above and below.
-/// The two halves of a row are worked on apart, eight columns at a time. The light is limited already, so a clipped
-/// edge has no difference to spread.
+/// The two halves of a row are worked on apart, eight columns at a time, and each kind of row apart. The light is
+/// limited already, so a clipped edge has no difference to spread.
 void Demosaicer::Interpolate(int inRow, Balance inBalance, Planes& outLight)
 {
     const float* differences[] = {mDifferences[inRow - 1], mDifferences[inRow], mDifferences[inRow + 1]};
     const float* greens[] = {mGreen[inRow - 1], mGreen[inRow], mGreen[inRow + 1]};
-    const int firstLacking = GetFirstLackingGreen(inRow);
     const bool recovers = inBalance.Recovers();
     const PixelRow light = outLight[inRow];
     const int width = outLight.GetWidth();
-    for (int x = 0; x < width; x += kPairOfLanes)
-    {
-        const auto difference = [&](int inColumn, int inRight, int inDown) {
-            return LoadAlternate(differences[1 + inDown] + inColumn + inRight);
-        };
-        const auto distrust = [&](int inColumn, int inRight, int inDown, Floats inGreen, Floats inFlat) {
-            return Distrust(Abs(LoadAlternate(greens[1 + inDown] + inColumn + inRight) - inGreen), inFlat);
-        };
-
-        // At red or blue: its own colour, and the other at the corners.
-        const int lacking = x + firstLacking;
-        const Floats lackingGreen = LoadAlternate(greens[1] + lacking);
-        const Floats lackingFlat = kFlatShare * lackingGreen + kDarkestChange;
-        const auto corner = [&](int inRight, int inDown) { return difference(lacking, inRight, inDown); };
-        const auto cornerDistrust = [&](int inRight, int inDown) {
-            return distrust(lacking, inRight, inDown, lackingGreen, lackingFlat);
-        };
-        const Floats lackingOwn = lackingGreen + corner(0, 0);
-        const Floats lackingOther = lackingGreen + Weigh({corner(-1, -1), corner(1, -1), corner(-1, 1), corner(1, 1)},
-                                                         {cornerDistrust(-1, -1), cornerDistrust(1, -1),
-                                                          cornerDistrust(-1, 1), cornerDistrust(1, 1)});
-
-        // At green: the colour of its row beside it, and the other above and below.
-        const int having = x + 1 - firstLacking;
-        const Floats havingGreen = LoadAlternate(greens[1] + having);
-        const Floats havingFlat = kFlatShare * havingGreen + kDarkestChange;
-        const auto pair = [&](int inRight, int inDown) {
-            return Weigh(
-                difference(having, -inRight, -inDown), distrust(having, -inRight, -inDown, havingGreen, havingFlat),
-                difference(having, inRight, inDown), distrust(having, inRight, inDown, havingGreen, havingFlat));
-        };
-        const Floats havingOwn = havingGreen + pair(1, 0);
-        const Floats havingOther = havingGreen + pair(0, 1);
-
-        const std::array<Floats, 2> own = Interleave(firstLacking, lackingOwn, havingOwn);
-        const std::array<Floats, 2> other = Interleave(firstLacking, lackingOther, havingOther);
-        for (int half = 0; half < 2; ++half)
+    const auto interpolateAll = [&](auto inFirstLacking) {
+        for (int x = 0; x < width; x += kPairOfLanes)
         {
-            const int column = x + half * kLanes;
-            const Floats green = Load(greens[1] + column);
-            const Pixels pixels =
-                IsRedRow(inRow) ? Pixels{own[half], green, other[half]} : Pixels{other[half], green, own[half]};
-            light.Set(column, recovers ? inBalance.Recover(pixels, GetHighestExcess(inRow, column))
-                                       : inBalance.Recover(pixels));
+            const auto difference = [&](int inColumn, int inRight, int inDown) {
+                return LoadAlternate(differences[1 + inDown] + x, inColumn + inRight);
+            };
+            const auto distrust = [&](int inColumn, int inRight, int inDown, Floats inGreen, Floats inFlat) {
+                return Distrust(Abs(LoadAlternate(greens[1 + inDown] + x, inColumn + inRight) - inGreen), inFlat);
+            };
+
+            // At red or blue: its own colour, and the other at the corners.
+            const int lacking = inFirstLacking;
+            const Floats lackingGreen = LoadAlternate(greens[1] + x, lacking);
+            const Floats lackingFlat = kFlatShare * lackingGreen + kDarkestChange;
+            const auto corner = [&](int inRight, int inDown) { return difference(lacking, inRight, inDown); };
+            const auto cornerDistrust = [&](int inRight, int inDown) {
+                return distrust(lacking, inRight, inDown, lackingGreen, lackingFlat);
+            };
+            const Floats lackingOwn = lackingGreen + corner(0, 0);
+            const Floats lackingOther =
+                lackingGreen +
+                Weigh({corner(-1, -1), corner(1, -1), corner(-1, 1), corner(1, 1)},
+                      {cornerDistrust(-1, -1), cornerDistrust(1, -1), cornerDistrust(-1, 1), cornerDistrust(1, 1)});
+
+            // At green: the colour of its row beside it, and the other above and below.
+            const int having = 1 - inFirstLacking;
+            const Floats havingGreen = LoadAlternate(greens[1] + x, having);
+            const Floats havingFlat = kFlatShare * havingGreen + kDarkestChange;
+            const auto pair = [&](int inRight, int inDown) {
+                return Weigh(
+                    difference(having, -inRight, -inDown), distrust(having, -inRight, -inDown, havingGreen, havingFlat),
+                    difference(having, inRight, inDown), distrust(having, inRight, inDown, havingGreen, havingFlat));
+            };
+            const Floats havingOwn = havingGreen + pair(1, 0);
+            const Floats havingOther = havingGreen + pair(0, 1);
+
+            const std::array<Floats, 2> own = Interleave(inFirstLacking, lackingOwn, havingOwn);
+            const std::array<Floats, 2> other = Interleave(inFirstLacking, lackingOther, havingOther);
+            for (int half = 0; half < 2; ++half)
+            {
+                const int column = x + half * kLanes;
+                const Floats green = Load(greens[1] + column);
+                const Pixels pixels =
+                    IsRedRow(inRow) ? Pixels{own[half], green, other[half]} : Pixels{other[half], green, own[half]};
+                light.Set(column, recovers ? inBalance.Recover(pixels, GetHighestExcess(inRow, column))
+                                           : inBalance.Recover(pixels));
+            }
         }
-    }
+    };
+    if (GetFirstLackingGreen(inRow) == 0)
+        interpolateAll(std::integral_constant<int, 0>{});
+    else
+        interpolateAll(std::integral_constant<int, 1>{});
 }
 
 /// Each colour's excess is the mean of its nearest samples: at a red or blue one, green is beside, above and below it
