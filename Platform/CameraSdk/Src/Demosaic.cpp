@@ -11,6 +11,9 @@ namespace {
 /// Green is guessed from up to three samples away, and red and blue from the nearest pixels.
 constexpr int kDifferenceReach = 3;
 constexpr int kInterpolationReach = 1;
+/// The rows that a step reads at once, about the one that it works on.
+constexpr int kMosaicRowsRead = 2 * kDifferenceReach + 1;
+constexpr int kDifferenceRowsRead = 2 * kInterpolationReach + 1;
 /// The red or blue half of a row and its green half are worked on four columns each at a time.
 constexpr int kPairOfLanes = 2 * kLanes;
 /// Changes smaller than this share of a pixel's light, and than the darkest light, are too small to tell a side of an
@@ -102,15 +105,26 @@ bool Demosaicer::Run(const Exposure& inExposure, int inDivisor, Rows inRows, Bal
     if (inDivisor > 1)
         return Reduce(inExposure, inDivisor, inRows, inBalance, outLight);
 
+    // Each row is taken through every step as soon as the rows that the step reads are done, so that it is still in
+    // the cache, and the planes hold only the rows that are read again.
+    const int width = inExposure.GetWidth();
     const Rows differenceRows = inRows.Widen(kInterpolationReach);
-    if (!ReadMosaic(inExposure, differenceRows.Widen(kDifferenceReach), inBalance))
+    const Rows mosaicRows = differenceRows.Widen(kDifferenceReach);
+    if (!ReadSamples(inExposure, mosaicRows))
         return false;
-    mDifferences.Shape(inExposure.GetWidth(), differenceRows);
-    mGreen.Shape(inExposure.GetWidth(), differenceRows);
-    for (int row = differenceRows.mFirst; row < differenceRows.mEnd; ++row)
-        FindDifferences(inExposure.GetWidth(), row, inBalance);
-    for (int row = inRows.mFirst; row < inRows.mEnd; ++row)
-        Interpolate(row, inBalance, outLight);
+    mMosaic.Shape(width, mosaicRows, kMosaicRowsRead);
+    if (inBalance.Recovers())
+        mExcess.Shape(width, mosaicRows, kMosaicRowsRead);
+    mDifferences.Shape(width, differenceRows, kDifferenceRowsRead);
+    mGreen.Shape(width, differenceRows, kDifferenceRowsRead);
+    for (int row = mosaicRows.mFirst; row < mosaicRows.mEnd; ++row)
+    {
+        ToLight(inExposure, row, inBalance);
+        if (const int differenceRow = row - kDifferenceReach; differenceRow >= differenceRows.mFirst)
+            FindDifferences(width, differenceRow, inBalance);
+        if (const int lightRow = row - kDifferenceReach - kInterpolationReach; lightRow >= inRows.mFirst)
+            Interpolate(lightRow, inBalance, outLight);
+    }
     return true;
 }
 
@@ -151,41 +165,39 @@ bool Demosaicer::Reduce(const Exposure& inExposure, int inDivisor, Rows inRows, 
     return true;
 }
 
-/// Rows and columns outside the sensor are mirrored.
-bool Demosaicer::ReadMosaic(const Exposure& inExposure, Rows inRows, Balance inBalance)
+/// Rows outside the sensor are mirrored.
+bool Demosaicer::ReadSamples(const Exposure& inExposure, Rows inRows)
+{
+    const Rows stored = inRows.LimitTo(inExposure.GetHeight());
+    SensorSample* samples =
+        Reserve(mSamples, static_cast<std::size_t>(inExposure.GetWidth()) * stored.GetCount() + kLanes);
+    mFirstStoredRow = stored.mFirst;
+    return inExposure.ReadRows(stored.mFirst, stored.GetCount(), samples);
+}
+
+/// Columns outside the sensor are mirrored.
+void Demosaicer::ToLight(const Exposure& inExposure, int inRow, Balance inBalance)
 {
     using Samples = SensorSample __attribute__((vector_size(kLanes * sizeof(SensorSample))));
     const int width = inExposure.GetWidth();
-    const Rows stored = inRows.LimitTo(inExposure.GetHeight());
-    SensorSample* samples = Reserve(mSamples, static_cast<std::size_t>(width) * stored.GetCount() + kLanes);
-    if (!inExposure.ReadRows(stored.mFirst, stored.GetCount(), samples))
-        return false;
-
-    mMosaic.Shape(width, inRows);
-    if (inBalance.Recovers())
-        mExcess.Shape(width, inRows);
-    for (int row = inRows.mFirst; row < inRows.mEnd; ++row)
+    const std::ptrdiff_t storedRow = Reflect(inRow, inExposure.GetHeight()) - mFirstStoredRow;
+    const SensorSample* source = mSamples.data() + storedRow * width;
+    float* target = mMosaic[inRow];
+    const float even = inBalance.mLightPerCode[GetFilterChannel(0, inRow)];
+    const float odd = inBalance.mLightPerCode[GetFilterChannel(1, inRow)];
+    for (int x = 0; x < width; x += kLanes)
     {
-        const std::ptrdiff_t storedRow = Reflect(row, inExposure.GetHeight()) - stored.mFirst;
-        const SensorSample* source = samples + storedRow * width;
-        float* target = mMosaic[row];
-        const float even = inBalance.mLightPerCode[GetFilterChannel(0, row)];
-        const float odd = inBalance.mLightPerCode[GetFilterChannel(1, row)];
-        for (int x = 0; x < width; x += kLanes)
-        {
-            Samples codes;
-            std::memcpy(&codes, source + x, sizeof codes);
-            const Floats aboveBlack = ToFloats(__builtin_convertvector(codes, Ints)) - kBlackCode;
-            const Floats light = aboveBlack * Floats{even, odd, even, odd};
-            Store(target + x, inBalance.Limit(light));
-            if (inBalance.Recovers())
-                Store(mExcess[row] + x, inBalance.GetExcess(light));
-        }
-        mMosaic.MirrorMargins(row);
+        Samples codes;
+        std::memcpy(&codes, source + x, sizeof codes);
+        const Floats aboveBlack = ToFloats(__builtin_convertvector(codes, Ints)) - kBlackCode;
+        const Floats light = aboveBlack * Floats{even, odd, even, odd};
+        Store(target + x, inBalance.Limit(light));
         if (inBalance.Recovers())
-            mExcess.MirrorMargins(row);
+            Store(mExcess[inRow] + x, inBalance.GetExcess(light));
     }
-    return true;
+    mMosaic.MirrorMargins(inRow);
+    if (inBalance.Recovers())
+        mExcess.MirrorMargins(inRow);
 }
 
 /// Green at a red or blue sample is guessed from each side apart, each guess weighted by how little the picture

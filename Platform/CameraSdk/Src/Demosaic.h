@@ -15,13 +15,15 @@ public:
 
 private:
     bool Reduce(const Exposure& inExposure, int inDivisor, Rows inRows, Balance inBalance, Planes& outLight);
-    bool ReadMosaic(const Exposure& inExposure, Rows inRows, Balance inBalance);
+    bool ReadSamples(const Exposure& inExposure, Rows inRows);
+    void ToLight(const Exposure& inExposure, int inRow, Balance inBalance);
     void FindDifferences(int inWidth, int inRow, Balance inBalance);
     void Interpolate(int inRow, Balance inBalance, Planes& outLight);
     Floats GetHighestExcess(int inRow, int inColumn);
 
     Binner mBinner;
     PageAlignedVector<SensorSample> mSamples; ///< Read into on a page, as the clip keeps them.
+    int mFirstStoredRow = 0;                  ///< The row of the sensor that the samples begin with.
     Plane mMosaic;                            ///< Limited light.
     Plane mExcess;                            ///< What each sample held above the limit, when the balance recovers it.
     Plane mDifferences; ///< Red or blue less green at the red and blue samples; 0 at the green ones.

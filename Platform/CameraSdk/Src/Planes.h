@@ -4,6 +4,7 @@
 #include "ClipFormat.h"
 #include "Lanes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -62,15 +63,20 @@ public:
     /// from three before the first of them to three after the last.
     static constexpr int kMarginLanes = 5;
 
-    void Shape(int inWidth, Rows inRows)
+    void Shape(int inWidth, Rows inRows) { Shape(inWidth, inRows, inRows.GetCount()); }
+
+    /// Holds only the last `inHeldRows` rows that were written, in the same memory, so that a pass that works down the
+    /// rows finds them still in the cache: a row written over that many rows before is gone.
+    void Shape(int inWidth, Rows inRows, int inHeldRows)
     {
         mWidth = inWidth;
         mRows = inRows;
+        mHeldRows = std::max(1, std::min(inHeldRows, inRows.GetCount()));
         mStride = (inWidth / kLanes + kMarginLanes) * kLanes;
-        Reserve(mValues, mStride * inRows.GetCount());
+        Reserve(mValues, mStride * mHeldRows);
     }
 
-    float* operator[](int inRow) { return mValues.data() + (inRow - mRows.mFirst) * mStride + kLanes; }
+    float* operator[](int inRow) { return mValues.data() + (inRow - mRows.mFirst) % mHeldRows * mStride + kLanes; }
 
     void MirrorMargins(int inRow)
     {
@@ -86,6 +92,7 @@ private:
     std::vector<float> mValues;
     int mWidth = 0;
     Rows mRows;
+    int mHeldRows = 1;
     std::ptrdiff_t mStride = 0;
 };
 
