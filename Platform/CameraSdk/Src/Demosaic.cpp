@@ -272,10 +272,9 @@ void Demosaicer::Interpolate(int inRow, Balance inBalance, Planes& outLight)
 {
     const float* differences[] = {mDifferences[inRow - 1], mDifferences[inRow], mDifferences[inRow + 1]};
     const float* greens[] = {mGreen[inRow - 1], mGreen[inRow], mGreen[inRow + 1]};
-    const bool recovers = inBalance.Recovers();
     const PixelRow light = outLight[inRow];
     const int width = outLight.GetWidth();
-    const auto interpolateAll = [&](auto inFirstLacking) {
+    const auto interpolateAll = [&](auto inFirstLacking, auto inRecovers) {
         for (int x = 0; x < width; x += kPairOfLanes)
         {
             const auto difference = [&](int inColumn, int inRight, int inDown) {
@@ -317,17 +316,27 @@ void Demosaicer::Interpolate(int inRow, Balance inBalance, Planes& outLight)
             {
                 const int column = x + half * kLanes;
                 const Floats green = Load(greens[1] + column);
+                // Red rows are those that begin with a colour that lacks green.
                 const Pixels pixels =
-                    IsRedRow(inRow) ? Pixels{own[half], green, other[half]} : Pixels{other[half], green, own[half]};
-                light.Set(column, recovers ? inBalance.Recover(pixels, GetHighestExcess(inRow, column))
-                                           : inBalance.Recover(pixels));
+                    inFirstLacking == 0 ? Pixels{own[half], green, other[half]} : Pixels{other[half], green, own[half]};
+                if constexpr (inRecovers)
+                    light.Set(column, inBalance.Recover(pixels, GetHighestExcess(inRow, column)));
+                else
+                    light.Set(column, inBalance.Recover(pixels));
             }
         }
     };
+    // A loop for each kind of row and each way of recovering, so that none of them carries the others' work.
+    const auto forEachRecovery = [&](auto inFirstLacking) {
+        if (inBalance.Recovers())
+            interpolateAll(inFirstLacking, std::true_type{});
+        else
+            interpolateAll(inFirstLacking, std::false_type{});
+    };
     if (GetFirstLackingGreen(inRow) == 0)
-        interpolateAll(std::integral_constant<int, 0>{});
+        forEachRecovery(std::integral_constant<int, 0>{});
     else
-        interpolateAll(std::integral_constant<int, 1>{});
+        forEachRecovery(std::integral_constant<int, 1>{});
 }
 
 /// Each colour's excess is the mean of its nearest samples: at a red or blue one, green is beside, above and below it
