@@ -16,6 +16,8 @@ constexpr int kMosaicRowsRead = 2 * kDifferenceReach + 1;
 constexpr int kDifferenceRowsRead = 2 * kInterpolationReach + 1;
 /// The red or blue half of a row and its green half are worked on four columns each at a time.
 constexpr int kPairOfLanes = 2 * kLanes;
+/// Only every other sample of a row, the red or the blue ones, has a colour difference to keep.
+constexpr int kSamplesPerDifference = 2;
 /// Changes smaller than this share of a pixel's light, and than the darkest light, are too small to tell a side of an
 /// edge by: they give every guess much the same weight.
 constexpr float kFlatShare = 1.f / 64;
@@ -115,7 +117,7 @@ bool Demosaicer::Run(const Exposure& inExposure, int inDivisor, Rows inRows, Bal
     mMosaic.Shape(width, mosaicRows, kMosaicRowsRead);
     if (inBalance.Recovers())
         mExcess.Shape(width, mosaicRows, kMosaicRowsRead);
-    mDifferences.Shape(width, differenceRows, kDifferenceRowsRead);
+    mDifferences.Shape(width / kSamplesPerDifference, differenceRows, kDifferenceRowsRead);
     mGreen.Shape(width, differenceRows, kDifferenceRowsRead);
     for (int row = mosaicRows.mFirst; row < mosaicRows.mEnd; ++row)
     {
@@ -245,12 +247,12 @@ void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
             // Kept between its neighbours: beside a highlight, an overshoot in linear light is a black fringe.
             const Floats guess = Min(Max(Weigh(guesses, distrusts), lowestGreen), fullestGreen);
             const Ints fullInGreen = (center >= full) & (fullestGreen >= full);
-            const std::array<Floats, 2> interleaved =
-                Interleave(inFirstLacking, center - (fullInGreen ? full : guess), Floats{});
+            const Floats difference = center - (fullInGreen ? full : guess);
+            Store(differences + x / kSamplesPerDifference, difference);
+            const std::array<Floats, 2> interleaved = Interleave(inFirstLacking, difference, Floats{});
             for (int half = 0; half < 2; ++half)
             {
                 const int column = x + half * kLanes;
-                Store(differences + column, interleaved[half]);
                 Store(greens + column, Load(rows[kDifferenceReach] + column) - interleaved[half]);
             }
         }
@@ -259,8 +261,22 @@ void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
         findAll(std::integral_constant<int, 0>{});
     else
         findAll(std::integral_constant<int, 1>{});
-    mDifferences.MirrorMargins(inRow);
+    MirrorDifferences(inWidth, inRow);
     mGreen.MirrorMargins(inRow);
+}
+
+/// The differences beside a row's first and last are those of the samples that mirroring puts there, as for a plane
+/// of every sample.
+void Demosaicer::MirrorDifferences(int inWidth, int inRow)
+{
+    const int firstLacking = GetFirstLackingGreen(inRow);
+    const int last = (inWidth - 1 - firstLacking) / kSamplesPerDifference;
+    const auto toDifference = [&](int inColumn) {
+        return (Reflect(inColumn, inWidth) - firstLacking) / kSamplesPerDifference;
+    };
+    float* differences = mDifferences[inRow];
+    differences[-1] = differences[toDifference(firstLacking - kSamplesPerDifference)];
+    differences[last + 1] = differences[toDifference(firstLacking + (last + 1) * kSamplesPerDifference)];
 }
 
 /// Red and blue follow green, by their differences from it at the nearest samples of their colour. Each difference
@@ -278,7 +294,9 @@ void Demosaicer::Interpolate(int inRow, Balance inBalance, Planes& outLight)
         for (int x = 0; x < width; x += kPairOfLanes)
         {
             const auto difference = [&](int inColumn, int inRight, int inDown) {
-                return LoadAlternate(differences[1 + inDown] + x, inColumn + inRight);
+                // Rows of the other kind hold red or blue at the other columns.
+                const int firstLacking = inDown == 0 ? inFirstLacking : 1 - inFirstLacking;
+                return Load(differences[1 + inDown] + (x + inColumn + inRight - firstLacking) / kSamplesPerDifference);
             };
             const auto distrust = [&](int inColumn, int inRight, int inDown, Floats inGreen, Floats inFlat) {
                 return Distrust(Abs(LoadAlternate(greens[1 + inDown] + x, inColumn + inRight) - inGreen), inFlat);

@@ -18,6 +18,7 @@ private:
     bool ReadSamples(const Exposure& inExposure, Rows inRows);
     void ToLight(const Exposure& inExposure, int inRow, Balance inBalance);
     void FindDifferences(int inWidth, int inRow, Balance inBalance);
+    void MirrorDifferences(int inWidth, int inRow);
     void Interpolate(int inRow, Balance inBalance, Planes& outLight);
     Floats GetHighestExcess(int inRow, int inColumn);
 
@@ -26,7 +27,7 @@ private:
     int mFirstStoredRow = 0;                  ///< The row of the sensor that the samples begin with.
     Plane mMosaic;                            ///< Limited light.
     Plane mExcess;                            ///< What each sample held above the limit, when the balance recovers it.
-    Plane mDifferences; ///< Red or blue less green at the red and blue samples; 0 at the green ones.
+    Plane mDifferences; ///< Red or blue less green at the red and blue samples alone, so at half the columns.
     Plane mGreen;       ///< Green at every sample.
 };
 
