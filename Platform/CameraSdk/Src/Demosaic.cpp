@@ -118,7 +118,7 @@ bool Demosaicer::Run(const Exposure& inExposure, int inDivisor, Rows inRows, Bal
     if (inBalance.Recovers())
         mExcess.Shape(width, mosaicRows, kMosaicRowsRead);
     mDifferences.Shape(width / kSamplesPerDifference, differenceRows, kDifferenceRowsRead);
-    mGreen.Shape(width, differenceRows, kDifferenceRowsRead);
+    mGreen.Shape(width / kSamplesPerDifference, differenceRows, kDifferenceRowsRead);
     for (int row = mosaicRows.mFirst; row < mosaicRows.mEnd; ++row)
     {
         ToLight(inExposure, row, inBalance);
@@ -249,34 +249,29 @@ void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
             const Ints fullInGreen = (center >= full) & (fullestGreen >= full);
             const Floats difference = center - (fullInGreen ? full : guess);
             Store(differences + x / kSamplesPerDifference, difference);
-            const std::array<Floats, 2> interleaved = Interleave(inFirstLacking, difference, Floats{});
-            for (int half = 0; half < 2; ++half)
-            {
-                const int column = x + half * kLanes;
-                Store(greens + column, Load(rows[kDifferenceReach] + column) - interleaved[half]);
-            }
+            Store(greens + x / kSamplesPerDifference, center - difference);
         }
     };
     if (GetFirstLackingGreen(inRow) == 0)
         findAll(std::integral_constant<int, 0>{});
     else
         findAll(std::integral_constant<int, 1>{});
-    MirrorDifferences(inWidth, inRow);
-    mGreen.MirrorMargins(inRow);
+    MirrorAtRedOrBlue(inWidth, inRow, mDifferences);
+    MirrorAtRedOrBlue(inWidth, inRow, mGreen);
 }
 
-/// The differences beside a row's first and last are those of the samples that mirroring puts there, as for a plane
-/// of every sample.
-void Demosaicer::MirrorDifferences(int inWidth, int inRow)
+/// The values beside a row's first and last are those of the samples that mirroring puts there, as for a plane of
+/// every sample.
+void Demosaicer::MirrorAtRedOrBlue(int inWidth, int inRow, Plane& ioValues)
 {
     const int firstLacking = GetFirstLackingGreen(inRow);
     const int last = (inWidth - 1 - firstLacking) / kSamplesPerDifference;
-    const auto toDifference = [&](int inColumn) {
+    const auto toIndex = [&](int inColumn) {
         return (Reflect(inColumn, inWidth) - firstLacking) / kSamplesPerDifference;
     };
-    float* differences = mDifferences[inRow];
-    differences[-1] = differences[toDifference(firstLacking - kSamplesPerDifference)];
-    differences[last + 1] = differences[toDifference(firstLacking + (last + 1) * kSamplesPerDifference)];
+    float* values = ioValues[inRow];
+    values[-1] = values[toIndex(firstLacking - kSamplesPerDifference)];
+    values[last + 1] = values[toIndex(firstLacking + (last + 1) * kSamplesPerDifference)];
 }
 
 /// Red and blue follow green, by their differences from it at the nearest samples of their colour. Each difference
@@ -288,23 +283,28 @@ void Demosaicer::Interpolate(int inRow, Balance inBalance, Planes& outLight)
 {
     const float* differences[] = {mDifferences[inRow - 1], mDifferences[inRow], mDifferences[inRow + 1]};
     const float* greens[] = {mGreen[inRow - 1], mGreen[inRow], mGreen[inRow + 1]};
+    const float* mosaic = mMosaic[inRow];
     const PixelRow light = outLight[inRow];
     const int width = outLight.GetWidth();
     const auto interpolateAll = [&](auto inFirstLacking, auto inRecovers) {
         for (int x = 0; x < width; x += kPairOfLanes)
         {
-            const auto difference = [&](int inColumn, int inRight, int inDown) {
+            // Every value read from the rows about this one is at a red or blue sample.
+            const auto atRedOrBlue = [&](const float* const* inRows, int inColumn, int inRight, int inDown) {
                 // Rows of the other kind hold red or blue at the other columns.
                 const int firstLacking = inDown == 0 ? inFirstLacking : 1 - inFirstLacking;
-                return Load(differences[1 + inDown] + (x + inColumn + inRight - firstLacking) / kSamplesPerDifference);
+                return Load(inRows[1 + inDown] + (x + inColumn + inRight - firstLacking) / kSamplesPerDifference);
+            };
+            const auto difference = [&](int inColumn, int inRight, int inDown) {
+                return atRedOrBlue(differences, inColumn, inRight, inDown);
             };
             const auto distrust = [&](int inColumn, int inRight, int inDown, Floats inGreen, Floats inFlat) {
-                return Distrust(Abs(LoadAlternate(greens[1 + inDown] + x, inColumn + inRight) - inGreen), inFlat);
+                return Distrust(Abs(atRedOrBlue(greens, inColumn, inRight, inDown) - inGreen), inFlat);
             };
 
             // At red or blue: its own colour, and the other at the corners.
             const int lacking = inFirstLacking;
-            const Floats lackingGreen = LoadAlternate(greens[1] + x, lacking);
+            const Floats lackingGreen = atRedOrBlue(greens, lacking, 0, 0);
             const Floats lackingFlat = kFlatShare * lackingGreen + kDarkestChange;
             const auto corner = [&](int inRight, int inDown) { return difference(lacking, inRight, inDown); };
             const auto cornerDistrust = [&](int inRight, int inDown) {
@@ -318,7 +318,7 @@ void Demosaicer::Interpolate(int inRow, Balance inBalance, Planes& outLight)
 
             // At green: the colour of its row beside it, and the other above and below.
             const int having = 1 - inFirstLacking;
-            const Floats havingGreen = LoadAlternate(greens[1] + x, having);
+            const Floats havingGreen = LoadAlternate(mosaic + x, having);
             const Floats havingFlat = kFlatShare * havingGreen + kDarkestChange;
             const auto pair = [&](int inRight, int inDown) {
                 return Weigh(
@@ -330,13 +330,13 @@ void Demosaicer::Interpolate(int inRow, Balance inBalance, Planes& outLight)
 
             const std::array<Floats, 2> own = Interleave(inFirstLacking, lackingOwn, havingOwn);
             const std::array<Floats, 2> other = Interleave(inFirstLacking, lackingOther, havingOther);
+            const std::array<Floats, 2> green = Interleave(inFirstLacking, lackingGreen, havingGreen);
             for (int half = 0; half < 2; ++half)
             {
                 const int column = x + half * kLanes;
-                const Floats green = Load(greens[1] + column);
                 // Red rows are those that begin with a colour that lacks green.
-                const Pixels pixels =
-                    inFirstLacking == 0 ? Pixels{own[half], green, other[half]} : Pixels{other[half], green, own[half]};
+                const Pixels pixels = inFirstLacking == 0 ? Pixels{own[half], green[half], other[half]}
+                                                          : Pixels{other[half], green[half], own[half]};
                 if constexpr (inRecovers)
                     light.Set(column, inBalance.Recover(pixels, GetHighestExcess(inRow, column)));
                 else

@@ -18,7 +18,7 @@ private:
     bool ReadSamples(const Exposure& inExposure, Rows inRows);
     void ToLight(const Exposure& inExposure, int inRow, Balance inBalance);
     void FindDifferences(int inWidth, int inRow, Balance inBalance);
-    void MirrorDifferences(int inWidth, int inRow);
+    void MirrorAtRedOrBlue(int inWidth, int inRow, Plane& ioValues);
     void Interpolate(int inRow, Balance inBalance, Planes& outLight);
     Floats GetHighestExcess(int inRow, int inColumn);
 
@@ -28,7 +28,7 @@ private:
     Plane mMosaic;                            ///< Limited light.
     Plane mExcess;                            ///< What each sample held above the limit, when the balance recovers it.
     Plane mDifferences; ///< Red or blue less green at the red and blue samples alone, so at half the columns.
-    Plane mGreen;       ///< Green at every sample.
+    Plane mGreen;       ///< Green at the red and blue samples, as the differences are; the mosaic holds the rest.
 };
 
 } // namespace R3DSDK
