@@ -1,6 +1,7 @@
 #include "Binning.h"
 
 #include <bit>
+#include <type_traits>
 
 namespace R3DSDK {
 namespace {
@@ -251,50 +252,69 @@ PixelRow Binner::Average(const Ceilings& inCeilings, int inMeans)
     }
     else
     {
-        // Four squares at a time, a vector for each of the four columns that a side's multiple of four repeats.
-        const int chunks = mSide / kLanes;
-        const auto columns = [&](const std::int32_t* inSums, int inSquare, int inChunk) {
-            std::array<Floats, kLanes> rows{};
-            for (int lane = 0; lane < kLanes; ++lane)
-                rows[lane] = ToFloats(LoadSums(inSums + (inSquare + lane) * mSide + inChunk * kLanes));
-            return Transpose(rows);
-        };
-        for (int square = 0; square < squares; square += kLanes)
-        {
-            std::array<Floats, kLanes> redGreenSums{}, greenBlueSums{}, redDownSums{}, blueDownSums{};
-            std::array<Floats, kLanes> firstRedGreen{}, firstGreenBlue{}, lastRedGreen{}, lastGreenBlue{};
-            for (int chunk = 0; chunk < chunks; ++chunk)
-            {
-                lastRedGreen = columns(redGreen, square, chunk);
-                lastGreenBlue = columns(greenBlue, square, chunk);
-                if (chunk == 0)
-                    firstRedGreen = lastRedGreen, firstGreenBlue = lastGreenBlue;
+        // The number of vectors across a square is known to the loop, so that it is unrolled for each side.
+        const auto binLarger = [&](auto inChunks) {
+            // Four squares at a time, a vector for each of the four columns that a side's multiple of four repeats.
+            const int chunks = inChunks;
+            const int side = chunks * kLanes;
+            const auto columns = [&](const std::int32_t* inSums, int inSquare, int inChunk) {
+                std::array<Floats, kLanes> rows{};
                 for (int lane = 0; lane < kLanes; ++lane)
+                    rows[lane] = ToFloats(LoadSums(inSums + (inSquare + lane) * side + inChunk * kLanes));
+                return Transpose(rows);
+            };
+            for (int square = 0; square < squares; square += kLanes)
+            {
+                std::array<Floats, kLanes> redGreenSums{}, greenBlueSums{}, redDownSums{}, blueDownSums{};
+                std::array<Floats, kLanes> firstRedGreen{}, firstGreenBlue{}, lastRedGreen{}, lastGreenBlue{};
+                for (int chunk = 0; chunk < chunks; ++chunk)
                 {
-                    redGreenSums[lane] += lastRedGreen[lane];
-                    greenBlueSums[lane] += lastGreenBlue[lane];
+                    lastRedGreen = columns(redGreen, square, chunk);
+                    lastGreenBlue = columns(greenBlue, square, chunk);
+                    if (chunk == 0)
+                        firstRedGreen = lastRedGreen, firstGreenBlue = lastGreenBlue;
+                    for (int lane = 0; lane < kLanes; ++lane)
+                    {
+                        redGreenSums[lane] += lastRedGreen[lane];
+                        greenBlueSums[lane] += lastGreenBlue[lane];
+                    }
+                    if (!centres)
+                        continue;
+                    const std::array<Floats, kLanes> redDownColumns = columns(redDown, square, chunk);
+                    const std::array<Floats, kLanes> blueDownColumns = columns(blueDown, square, chunk);
+                    for (int lane = 0; lane < kLanes; ++lane)
+                    {
+                        redDownSums[lane] += redDownColumns[lane];
+                        blueDownSums[lane] += blueDownColumns[lane];
+                    }
                 }
+                const Floats red = (redGreenSums[0] + redGreenSums[2]) * shareOfRed;
+                const Floats redRowGreen = (redGreenSums[1] + redGreenSums[3]) * shareOfRed;
+                const Floats blueRowGreen = (greenBlueSums[0] + greenBlueSums[2]) * shareOfRed;
+                const Floats blue = (greenBlueSums[1] + greenBlueSums[3]) * shareOfRed;
+                means.Set(square, {red, (redRowGreen + blueRowGreen) / 2, blue});
                 if (!centres)
                     continue;
-                const std::array<Floats, kLanes> redDownColumns = columns(redDown, square, chunk);
-                const std::array<Floats, kLanes> blueDownColumns = columns(blueDown, square, chunk);
-                for (int lane = 0; lane < kLanes; ++lane)
-                {
-                    redDownSums[lane] += redDownColumns[lane];
-                    blueDownSums[lane] += blueDownColumns[lane];
-                }
+                // From the first sample of red and blue in the square to the last, along and down.
+                const Floats along =
+                    Abs(lastRedGreen[2] - firstRedGreen[0]) + Abs(lastGreenBlue[3] - firstGreenBlue[1]);
+                const Floats down = Abs(redDownSums[0] + redDownSums[2]) + Abs(blueDownSums[1] + blueDownSums[3]);
+                Store(centring.mBlue + square, Centre((redRowGreen - blueRowGreen) / 2, along, down));
             }
-            const Floats red = (redGreenSums[0] + redGreenSums[2]) * shareOfRed;
-            const Floats redRowGreen = (redGreenSums[1] + redGreenSums[3]) * shareOfRed;
-            const Floats blueRowGreen = (greenBlueSums[0] + greenBlueSums[2]) * shareOfRed;
-            const Floats blue = (greenBlueSums[1] + greenBlueSums[3]) * shareOfRed;
-            means.Set(square, {red, (redRowGreen + blueRowGreen) / 2, blue});
-            if (!centres)
-                continue;
-            // From the first sample of red and blue in the square to the last, along and down.
-            const Floats along = Abs(lastRedGreen[2] - firstRedGreen[0]) + Abs(lastGreenBlue[3] - firstGreenBlue[1]);
-            const Floats down = Abs(redDownSums[0] + redDownSums[2]) + Abs(blueDownSums[1] + blueDownSums[3]);
-            Store(centring.mBlue + square, Centre((redRowGreen - blueRowGreen) / 2, along, down));
+        };
+        switch (mSide / kLanes)
+        {
+        case 1:
+            binLarger(std::integral_constant<int, 1>{});
+            break;
+        case 2:
+            binLarger(std::integral_constant<int, 2>{});
+            break;
+        case 4:
+            binLarger(std::integral_constant<int, 4>{});
+            break;
+        default:
+            binLarger(mSide / kLanes);
         }
     }
     return means;
