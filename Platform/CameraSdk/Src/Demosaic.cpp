@@ -16,8 +16,12 @@ constexpr int kMosaicRowsRead = 2 * kDifferenceReach + 1;
 constexpr int kDifferenceRowsRead = 2 * kInterpolationReach + 1;
 /// The red or blue half of a row and its green half are worked on four columns each at a time.
 constexpr int kPairOfLanes = 2 * kLanes;
-/// Only every other sample of a row, the red or the blue ones, has a colour difference to keep.
-constexpr int kSamplesPerDifference = 2;
+/// A row of the mosaic is kept as its even columns and its odd ones, each of one colour, so that a colour's
+/// neighbours along the row are one vector. Only the red or the blue ones have a colour difference to keep.
+constexpr int kHalves = 2;
+constexpr int kSamplesPerDifference = kHalves;
+/// As far as the guess of green reads to the side, in columns of one half.
+constexpr int kHalfReach = (kDifferenceReach + 1) / kHalves;
 /// Changes smaller than this share of a pixel's light, and than the darkest light, are too small to tell a side of an
 /// edge by: they give every guess much the same weight.
 constexpr float kFlatShare = 1.f / 64;
@@ -66,14 +70,19 @@ int GetFirstLackingGreen(int inRow)
     return IsRedRow(inRow) ? 0 : 1;
 }
 
-/// Every other value of eight, from the column `inColumn` after `inEven`, which is an even column: one colour of the
-/// pattern along a row. Read as the pair of vectors that starts at an even column, which neighbouring columns share.
-Floats LoadAlternate(const float* inEven, int inColumn)
+/// A row that holds every other column, from `inFirst`, takes beside its ends the values of the columns that mirroring
+/// puts there, as far as `inReach` on each side.
+void MirrorEveryOther(float* ioValues, int inWidth, int inFirst, int inReach)
 {
-    const float* start = inEven + (inColumn & ~1);
-    const Floats first = Load(start), second = Load(start + kLanes);
-    return (inColumn & 1) != 0 ? __builtin_shufflevector(first, second, 1, 3, 5, 7)
-                               : __builtin_shufflevector(first, second, 0, 2, 4, 6);
+    const int count = (inWidth - inFirst + 1) / kHalves;
+    const auto toIndex = [&](int inIndex) {
+        return (Reflect(kHalves * inIndex + inFirst, inWidth) - inFirst) / kHalves;
+    };
+    for (int outside = 1; outside <= inReach; ++outside)
+    {
+        ioValues[-outside] = ioValues[toIndex(-outside)];
+        ioValues[count - 1 + outside] = ioValues[toIndex(count - 1 + outside)];
+    }
 }
 
 /// Eight values, taken in turn from the even and the odd ones.
@@ -114,7 +123,8 @@ bool Demosaicer::Run(const Exposure& inExposure, int inDivisor, Rows inRows, Bal
     const Rows mosaicRows = differenceRows.Widen(kDifferenceReach);
     if (!ReadSamples(inExposure, mosaicRows))
         return false;
-    mMosaic.Shape(width, mosaicRows, kMosaicRowsRead);
+    for (Plane& half : mMosaic)
+        half.Shape(width / kHalves, mosaicRows, kMosaicRowsRead);
     if (inBalance.Recovers())
         mExcess.Shape(width, mosaicRows, kMosaicRowsRead);
     mDifferences.Shape(width / kSamplesPerDifference, differenceRows, kDifferenceRowsRead);
@@ -172,7 +182,7 @@ bool Demosaicer::ReadSamples(const Exposure& inExposure, Rows inRows)
 {
     const Rows stored = inRows.LimitTo(inExposure.GetHeight());
     SensorSample* samples =
-        Reserve(mSamples, static_cast<std::size_t>(inExposure.GetWidth()) * stored.GetCount() + kLanes);
+        Reserve(mSamples, static_cast<std::size_t>(inExposure.GetWidth()) * stored.GetCount() + kPairOfLanes);
     mFirstStoredRow = stored.mFirst;
     return inExposure.ReadRows(stored.mFirst, stored.GetCount(), samples);
 }
@@ -184,20 +194,28 @@ void Demosaicer::ToLight(const Exposure& inExposure, int inRow, Balance inBalanc
     const int width = inExposure.GetWidth();
     const std::ptrdiff_t storedRow = Reflect(inRow, inExposure.GetHeight()) - mFirstStoredRow;
     const SensorSample* source = mSamples.data() + storedRow * width;
-    float* target = mMosaic[inRow];
+    float* const targets[] = {mMosaic[0][inRow], mMosaic[1][inRow]};
     const float even = inBalance.mLightPerCode[GetFilterChannel(0, inRow)];
     const float odd = inBalance.mLightPerCode[GetFilterChannel(1, inRow)];
-    for (int x = 0; x < width; x += kLanes)
+    for (int x = 0; x < width; x += kPairOfLanes)
     {
-        Samples codes;
-        std::memcpy(&codes, source + x, sizeof codes);
-        const Floats aboveBlack = ToFloats(__builtin_convertvector(codes, Ints)) - kBlackCode;
-        const Floats light = aboveBlack * Floats{even, odd, even, odd};
-        Store(target + x, inBalance.Limit(light));
-        if (inBalance.Recovers())
-            Store(mExcess[inRow] + x, inBalance.GetExcess(light));
+        std::array<Floats, kHalves> limited{};
+        for (int half = 0; half < kHalves; ++half)
+        {
+            const int column = x + half * kLanes;
+            Samples codes;
+            std::memcpy(&codes, source + column, sizeof codes);
+            const Floats aboveBlack = ToFloats(__builtin_convertvector(codes, Ints)) - kBlackCode;
+            const Floats light = aboveBlack * Floats{even, odd, even, odd};
+            limited[half] = inBalance.Limit(light);
+            if (inBalance.Recovers())
+                Store(mExcess[inRow] + column, inBalance.GetExcess(light));
+        }
+        Store(targets[0] + x / kHalves, __builtin_shufflevector(limited[0], limited[1], 0, 2, 4, 6));
+        Store(targets[1] + x / kHalves, __builtin_shufflevector(limited[0], limited[1], 1, 3, 5, 7));
     }
-    mMosaic.MirrorMargins(inRow);
+    for (int half = 0; half < kHalves; ++half)
+        MirrorEveryOther(targets[half], width, half, kHalfReach);
     if (inBalance.Recovers())
         mExcess.MirrorMargins(inRow);
 }
@@ -209,9 +227,10 @@ void Demosaicer::ToLight(const Exposure& inExposure, int inRow, Balance inBalanc
 /// guessed at, eight columns at a time, each kind of row apart so that the columns that it reads are known.
 void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
 {
-    std::array<const float*, 2 * kDifferenceReach + 1> rows{};
-    for (int offset = -kDifferenceReach; offset <= kDifferenceReach; ++offset)
-        rows[kDifferenceReach + offset] = mMosaic[inRow + offset];
+    std::array<std::array<const float*, 2 * kDifferenceReach + 1>, kHalves> rows{};
+    for (int half = 0; half < kHalves; ++half)
+        for (int offset = -kDifferenceReach; offset <= kDifferenceReach; ++offset)
+            rows[half][kDifferenceReach + offset] = mMosaic[half][inRow + offset];
     float* differences = mDifferences[inRow];
     float* greens = mGreen[inRow];
     const Floats full = Splat(inBalance.mClipLevel);
@@ -219,7 +238,8 @@ void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
         for (int x = 0; x < inWidth; x += kPairOfLanes)
         {
             const auto at = [&](int inRight, int inDown) {
-                return LoadAlternate(rows[kDifferenceReach + inDown] + x, inFirstLacking + inRight);
+                const int column = inFirstLacking + inRight, half = column & 1;
+                return Load(rows[half][kDifferenceReach + inDown] + x / kHalves + (column - half) / kHalves);
             };
             const Floats center = at(0, 0);
             const Floats flat = kFlatShare * center + kDarkestChange;
@@ -256,22 +276,8 @@ void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
         findAll(std::integral_constant<int, 0>{});
     else
         findAll(std::integral_constant<int, 1>{});
-    MirrorAtRedOrBlue(inWidth, inRow, mDifferences);
-    MirrorAtRedOrBlue(inWidth, inRow, mGreen);
-}
-
-/// The values beside a row's first and last are those of the samples that mirroring puts there, as for a plane of
-/// every sample.
-void Demosaicer::MirrorAtRedOrBlue(int inWidth, int inRow, Plane& ioValues)
-{
-    const int firstLacking = GetFirstLackingGreen(inRow);
-    const int last = (inWidth - 1 - firstLacking) / kSamplesPerDifference;
-    const auto toIndex = [&](int inColumn) {
-        return (Reflect(inColumn, inWidth) - firstLacking) / kSamplesPerDifference;
-    };
-    float* values = ioValues[inRow];
-    values[-1] = values[toIndex(firstLacking - kSamplesPerDifference)];
-    values[last + 1] = values[toIndex(firstLacking + (last + 1) * kSamplesPerDifference)];
+    MirrorEveryOther(mDifferences[inRow], inWidth, GetFirstLackingGreen(inRow), kInterpolationReach);
+    MirrorEveryOther(mGreen[inRow], inWidth, GetFirstLackingGreen(inRow), kInterpolationReach);
 }
 
 /// Red and blue follow green, by their differences from it at the nearest samples of their colour. Each difference
@@ -283,7 +289,7 @@ void Demosaicer::Interpolate(int inRow, Balance inBalance, Planes& outLight)
 {
     const float* differences[] = {mDifferences[inRow - 1], mDifferences[inRow], mDifferences[inRow + 1]};
     const float* greens[] = {mGreen[inRow - 1], mGreen[inRow], mGreen[inRow + 1]};
-    const float* mosaic = mMosaic[inRow];
+    const float* mosaic = mMosaic[GetFirstLackingGreen(inRow) == 0 ? 1 : 0][inRow];
     const PixelRow light = outLight[inRow];
     const int width = outLight.GetWidth();
     const auto interpolateAll = [&](auto inFirstLacking, auto inRecovers) {
@@ -318,7 +324,7 @@ void Demosaicer::Interpolate(int inRow, Balance inBalance, Planes& outLight)
 
             // At green: the colour of its row beside it, and the other above and below.
             const int having = 1 - inFirstLacking;
-            const Floats havingGreen = LoadAlternate(mosaic + x, having);
+            const Floats havingGreen = Load(mosaic + x / kHalves);
             const Floats havingFlat = kFlatShare * havingGreen + kDarkestChange;
             const auto pair = [&](int inRight, int inDown) {
                 return Weigh(

@@ -18,14 +18,13 @@ private:
     bool ReadSamples(const Exposure& inExposure, Rows inRows);
     void ToLight(const Exposure& inExposure, int inRow, Balance inBalance);
     void FindDifferences(int inWidth, int inRow, Balance inBalance);
-    void MirrorAtRedOrBlue(int inWidth, int inRow, Plane& ioValues);
     void Interpolate(int inRow, Balance inBalance, Planes& outLight);
     Floats GetHighestExcess(int inRow, int inColumn);
 
     Binner mBinner;
     PageAlignedVector<SensorSample> mSamples; ///< Read into on a page, as the clip keeps them.
     int mFirstStoredRow = 0;                  ///< The row of the sensor that the samples begin with.
-    Plane mMosaic;                            ///< Limited light.
+    std::array<Plane, 2> mMosaic;             ///< Limited light, at the even columns and at the odd ones.
     Plane mExcess;                            ///< What each sample held above the limit, when the balance recovers it.
     Plane mDifferences; ///< Red or blue less green at the red and blue samples alone, so at half the columns.
     Plane mGreen;       ///< Green at the red and blue samples, as the differences are; the mosaic holds the rest.
