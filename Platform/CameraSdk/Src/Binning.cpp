@@ -27,6 +27,12 @@ Ints LoadSums(const std::int32_t* inSums)
     return sums;
 }
 
+/// Four values, one at every other place from the first.
+Ints LoadEveryOther(const std::int32_t* inValues)
+{
+    return __builtin_shufflevector(LoadSums(inValues), LoadSums(inValues + kLanes), 0, 2, 4, 6);
+}
+
 int RoundUpToStep(int inCount)
 {
     return (inCount + kCodesPerStep - 1) / kCodesPerStep * kCodesPerStep;
@@ -341,9 +347,24 @@ void Binner::LookAcrossSides(const Ceilings& inCeilings)
 
     const PixelRow centring = mCentring[0];
     const int squares = mWidth / mSide;
-    for (int square = 0; square < squares; ++square)
-    {
-        const int left = square * mSide;
+    // Squares whose neighbours are all inside the row are looked at four at a time; those at its ends reach samples
+    // that mirroring puts there.
+    const auto lookAtFour = [&](int inSquare) {
+        const int left = inSquare * mSide;
+        const auto change = [&](const std::int32_t* inValues, int inTo, int inFrom) {
+            return Abs(ToFloats(LoadEveryOther(inValues + left + inTo) - LoadEveryOther(inValues + left + inFrom)));
+        };
+        const auto size = [&](const std::int32_t* inValues, int inAt) {
+            return Abs(ToFloats(LoadEveryOther(inValues + left + inAt)));
+        };
+        const Floats before = change(redGreen, 0, -2) + change(greenBlue, 1, -1);
+        const Floats after = change(redGreen, 2, 0) + change(greenBlue, 3, 1);
+        Store(centring.mRed + inSquare, Min(after, before));
+        Store(centring.mGreen + inSquare,
+              Min(size(redBelow, 0) + size(blueBelow, 1), size(redAbove, 0) + size(blueAbove, 1)));
+    };
+    const auto lookAtOne = [&](int inSquare) {
+        const int left = inSquare * mSide;
         const auto change = [&](const std::int32_t* inValues, int inTo, int inFrom) {
             return std::abs(
                 static_cast<float>(inValues[Reflect(left + inTo, mWidth)] - inValues[Reflect(left + inFrom, mWidth)]));
@@ -354,9 +375,18 @@ void Binner::LookAcrossSides(const Ceilings& inCeilings)
             std::abs(static_cast<float>(redAbove[left])) + std::abs(static_cast<float>(blueAbove[left + 1]));
         const float below =
             std::abs(static_cast<float>(redBelow[left])) + std::abs(static_cast<float>(blueBelow[left + 1]));
-        centring.mRed[square] = std::min(before, after);
-        centring.mGreen[square] = std::min(above, below);
-    }
+        centring.mRed[inSquare] = std::min(before, after);
+        centring.mGreen[inSquare] = std::min(above, below);
+    };
+    // The first square reaches before the row, and the last square's neighbours after it.
+    constexpr int kReachInSquares = 1;
+    int square = 0;
+    for (; square < std::min(kReachInSquares, squares); ++square)
+        lookAtOne(square);
+    for (; square + kLanes + kReachInSquares <= squares; square += kLanes)
+        lookAtFour(square);
+    for (; square < squares; ++square)
+        lookAtOne(square);
 }
 
 const float* Binner::GetCentring()
