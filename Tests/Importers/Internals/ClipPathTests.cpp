@@ -3,11 +3,11 @@
 
 #include "SidecarSettings.h"
 
+#include "Host/Module.h"
 #include "Support/Files.h"
 #include "Support/PluginTest.h"
 
 #include <gmock/gmock.h>
-#include <xercesc/util/PlatformUtils.hpp>
 
 namespace Kestrel {
 namespace {
@@ -19,12 +19,10 @@ using testing::HasSubstr;
 class ClipPath : public testing::Test
 {
 protected:
-    ClipPath()
-    {
-        xercesc::XMLPlatformUtils::Initialize();
-        SdkInitialize("", kSdkOptionsNone);
-    }
-    ~ClipPath() override { xercesc::XMLPlatformUtils::Terminate(); }
+    ClipPath() { SdkInitialize("", kSdkOptionsNone); }
+
+private:
+    const Host::XercesScope mXerces;
 };
 
 TEST_F(ClipPath, IsTheOneThatTheClipWasLoadedFrom)
