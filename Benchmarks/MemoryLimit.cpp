@@ -15,7 +15,7 @@ constexpr std::size_t kSensorBytesPerPixel = 2;
 constexpr std::size_t kDevelopedBytesPerPixel = 4;
 
 /// Read and written: the sensor data in, the SDK's output, and the one copy of that into the host's frame.
-std::size_t GetBytesMovedPerFrame(const R3DSDK::Clip& inClip)
+std::size_t GetBytesMovedPerFrame(const VireoSDK::Clip& inClip)
 {
     const std::size_t pixels = inClip.GetWidth() * inClip.GetHeight();
     return pixels * (kSensorBytesPerPixel + kDevelopedBytesPerPixel + 2 * kDevelopedBytesPerPixel);
@@ -24,7 +24,7 @@ std::size_t GetBytesMovedPerFrame(const R3DSDK::Clip& inClip)
 /// Moves as many bytes as a pass of the developed frames does, by copies on every core: a copy moves each byte twice.
 void DevelopedFramesAtTheMemorysLimit(benchmark::State& ioState)
 {
-    const R3DSDK::Clip& clip = GetSubject().mBareClip;
+    const VireoSDK::Clip& clip = GetSubject().mBareClip;
     const std::size_t frames = kDevelopedLoops * clip.GetFrameCount();
     const std::size_t copyBytes = GetBytesMovedPerFrame(clip) / 2;
 

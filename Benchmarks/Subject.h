@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Host/Clip.h"
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
 /// The clip that is measured, open both through the plug-in and directly in the SDK.
 struct Subject
@@ -11,7 +11,7 @@ struct Subject
     Host::XercesScope mXerces;
     Host::Module mModule;
     Host::Clip mClip;
-    R3DSDK::Clip mBareClip;
+    VireoSDK::Clip mBareClip;
 };
 
 /// The loops of the clip in a pass of developed frames, which the memory's limit is measured against too.
@@ -36,14 +36,14 @@ public:
                                .mBuffer = mPixels.data(),
                                .mBufferSize = mPixels.size() * sizeof mPixels[0],
                                .mSettings = &mSettings};
-        VELA_THROW_IF(mClip.DecodeVideoFrame(inFrame % mClip.GetFrameCount(), job) != R3DSDK::kStatusOK,
+        VELA_THROW_IF(mClip.DecodeVideoFrame(inFrame % mClip.GetFrameCount(), job) != VireoSDK::kStatusOK,
                       "The bare decode failed");
     }
 
     SdkImageProcessingSettings mSettings;
 
 private:
-    const R3DSDK::Clip& mClip = GetSubject().mBareClip;
+    const VireoSDK::Clip& mClip = GetSubject().mBareClip;
     SdkDecodeMode mMode;
     std::vector<std::uint32_t> mPixels;
 };

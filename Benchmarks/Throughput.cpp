@@ -3,7 +3,7 @@
 #include "Subject.h"
 
 #include "Host/Playback.h"
-#include "R3DSDK/Decoders.h"
+#include "VireoSDK/Decoders.h"
 #include "velacore/Threads.h"
 
 #include <benchmark/benchmark.h>
@@ -61,7 +61,7 @@ struct PageFree
     void operator()(std::byte* inBytes) const { ::operator delete[](inBytes, kPageAlignment); }
 };
 
-struct BareRawJob : R3DSDK::AsyncDecompressJob
+struct BareRawJob : VireoSDK::AsyncDecompressJob
 {
     std::unique_ptr<std::byte[], PageFree> mBuffer;
     std::binary_semaphore mIdle{1};
@@ -71,11 +71,11 @@ struct BareRawJob : R3DSDK::AsyncDecompressJob
     {
         mClip = &GetSubject().mBareClip;
         mMode = SdkDecodeMode::FullPremium;
-        mOutputSize = R3DSDK::AsyncDecoder::GetOutputBufferSize(*this);
+        mOutputSize = VireoSDK::AsyncDecoder::GetOutputBufferSize(*this);
         mBuffer.reset(static_cast<std::byte*>(::operator new[](mOutputSize, kPageAlignment)));
         mOutputBuffer = mBuffer.get();
-        mCallback = [](AsyncDecompressJob* inJob, R3DSDK::DecodeStatus inStatus) {
-            if (inStatus != R3DSDK::kStatusOK)
+        mCallback = [](AsyncDecompressJob* inJob, VireoSDK::DecodeStatus inStatus) {
+            if (inStatus != VireoSDK::kStatusOK)
                 std::terminate();
             auto& job = *static_cast<BareRawJob*>(inJob);
             (*job.mFrameDone)();
@@ -86,12 +86,12 @@ struct BareRawJob : R3DSDK::AsyncDecompressJob
 
 void RawFramesBare(benchmark::State& ioState)
 {
-    const std::size_t threads = R3DSDK::AsyncDecoder::GetThreadsAvailable();
+    const std::size_t threads = VireoSDK::AsyncDecoder::GetThreadsAvailable();
     const std::uint64_t frames = GetSubject().mBareClip.GetFrameCount();
     std::vector<BareRawJob> jobs(2 * threads); // One in work and one waiting, as in a playback.
 
     Measure(ioState, kRawLoops, [&](std::uint32_t inLoops, const FrameDone& inFrameDone) {
-        R3DSDK::AsyncDecoder decoder;
+        VireoSDK::AsyncDecoder decoder;
         decoder.Open(threads);
         for (std::uint64_t position = 0; position < inLoops * frames; ++position)
         {
@@ -99,7 +99,7 @@ void RawFramesBare(benchmark::State& ioState)
             job.mIdle.acquire();
             job.mFrameNumber = position % frames;
             job.mFrameDone = &inFrameDone;
-            VELA_THROW_IF(decoder.Submit(job) != R3DSDK::kStatusOK, "The bare decoder refused a job");
+            VELA_THROW_IF(decoder.Submit(job) != VireoSDK::kStatusOK, "The bare decoder refused a job");
         }
         decoder.Close();
     });

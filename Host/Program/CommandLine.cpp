@@ -87,7 +87,7 @@ public:
         return AddText(inName, take, inHelp)->type_name(inName.starts_with('-') ? "FILE" : "");
     }
 
-    void AddClip() { AddPath("CLIP", mArguments.mClip, "The clip, .r3d or .nev")->required(); }
+    void AddClip() { AddPath("CLIP", mArguments.mClip, "The clip, .vrw or .tev")->required(); }
 
     CLI::Option* AddOptionsFile(const char* inHelp = "The clip's stored settings record")
     {
@@ -107,7 +107,7 @@ private:
 
 void AddMakeClip(CLI::App& ioApp, Arguments& ioArguments)
 {
-    R3DSDK::ClipRecipe& recipe = ioArguments.mRecipe;
+    VireoSDK::ClipRecipe& recipe = ioArguments.mRecipe;
     const auto takeItems = [&recipe](const std::vector<std::string>& inItems) {
         for (const std::string& item : inItems)
         {
@@ -117,7 +117,7 @@ void AddMakeClip(CLI::App& ioApp, Arguments& ioArguments)
     };
 
     Command command(ioApp, ioArguments, "make-clip", RunMakeClip, "Write a clip of the test scene");
-    command.AddPath("OUT", ioArguments.mClip, "The new clip, .r3d or .nev")->required();
+    command.AddPath("OUT", ioArguments.mClip, "The new clip, .vrw or .tev")->required();
     command.AddPair("--size", recipe.mWidth, 'x', recipe.mHeight, "From 64x64 to 8192x4320")->type_name("WxH");
     command.AddNumber("--frames", recipe.mFrames, "Number of frames");
     command.AddPair("--rate", recipe.mRateNumerator, '/', recipe.mRateDenominator, "Frames a second")
@@ -185,12 +185,12 @@ void AddSettingsCommands(CLI::App& ioApp, Arguments& ioArguments)
     settings.AddOptionsFile("The clip's stored settings record; OK writes it");
     settings.AddPath("--transmit", ioArguments.mTransmitFile, "A PNG file that gets each transmitted frame");
 
-    CLI::App& rmd = *ioApp.add_subcommand("rmd", "Save or reload a clip's sidecar")->require_subcommand(1);
-    Command save(rmd, ioArguments, "save", RunSaveSidecar, "Write the stored settings into the sidecar");
+    CLI::App& vmd = *ioApp.add_subcommand("vmd", "Save or reload a clip's sidecar")->require_subcommand(1);
+    Command save(vmd, ioArguments, "save", RunSaveSidecar, "Write the stored settings into the sidecar");
     save.AddClip();
     save.AddOptionsFile()->required();
 
-    Command reload(rmd, ioArguments, "reload", RunReloadSidecar, "Reset the stored settings to the clip's own");
+    Command reload(vmd, ioArguments, "reload", RunReloadSidecar, "Reset the stored settings to the clip's own");
     reload.AddClip();
     reload.AddOptionsFile("The clip's stored settings record; it is written")->required();
 }
@@ -198,8 +198,8 @@ void AddSettingsCommands(CLI::App& ioApp, Arguments& ioArguments)
 /// Where no command was found, the library only says that a "subcommand" is required.
 std::string DescribeMistake(const CLI::App& inApp, const CLI::ParseError& inMistake)
 {
-    if (inApp.got_subcommand("rmd") && inApp.get_subcommand("rmd")->get_subcommands().empty())
-        return "rmd needs \"save\" or \"reload\"";
+    if (inApp.got_subcommand("vmd") && inApp.get_subcommand("vmd")->get_subcommands().empty())
+        return "vmd needs \"save\" or \"reload\"";
     if (!inApp.get_subcommands().empty())
         return inMistake.what();
     const std::vector<std::string> unknown = inApp.remaining();

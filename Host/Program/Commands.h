@@ -3,7 +3,7 @@
 // The commands of kestrel-host. Each throws when it fails.
 
 #include "HostApi/Codes.h"
-#include "R3DSDK/ClipMaker.h"
+#include "VireoSDK/ClipMaker.h"
 
 #include <optional>
 #include <string>
@@ -19,7 +19,7 @@ struct Arguments
     std::string mOutput;
     std::optional<std::string> mOptionsFile;
 
-    R3DSDK::ClipRecipe mRecipe;
+    VireoSDK::ClipRecipe mRecipe;
 
     std::uint32_t mFrame = 0;
     std::uint32_t mScale = 1;

@@ -11,7 +11,7 @@ namespace Host {
 
 void RunMakeClip(const Arguments& inArguments)
 {
-    R3DSDK::MakeClip(ResolvePath(inArguments.mClip), inArguments.mRecipe);
+    VireoSDK::MakeClip(ResolvePath(inArguments.mClip), inArguments.mRecipe);
 }
 
 void RunFiles(const Arguments& inArguments)

@@ -1,4 +1,4 @@
-// settings, rmd save and rmd reload.
+// settings, vmd save and vmd reload.
 
 #include "Files.h"
 #include "Host/Transmit.h"

@@ -104,7 +104,7 @@ public:
         case imGetSourceVideo:
             return Forward<imSourceVideoRec>(mParam2, &Derived::OnGetSourceVideo);
         case imCreateAsyncImporter:
-            return Forward<imAsyncImporterRec>(mParam1, &Derived::CreateREDAsyncImporter);
+            return Forward<imAsyncImporterRec>(mParam1, &Derived::CreateVireoAsyncImporter);
 
         case imListClipFiles:
             return Forward<imFileListRec>(mParam1, &Derived::OnListClipFiles);

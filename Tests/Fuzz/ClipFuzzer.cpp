@@ -7,7 +7,7 @@
 #include <cmath>
 
 using namespace Fuzzing;
-using R3DSDK::ClipHeader;
+using VireoSDK::ClipHeader;
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* ioData, std::size_t inSize, std::size_t inCapacity);
 
@@ -21,7 +21,7 @@ std::string WriteClip(std::string_view inStart)
     std::string bytes;
     while (!inStart.empty() && bytes.size() < kFileSize)
         bytes += inStart.substr(0, kFileSize - bytes.size());
-    return Testing::WriteFile(GetFolder() / "clip.r3d", bytes);
+    return Testing::WriteFile(GetFolder() / "clip.vrw", bytes);
 }
 
 void CheckInformation(const Host::Clip& inClip, const ClipHeader& inHeader)
@@ -92,14 +92,14 @@ std::string MutateItem(std::string_view inClip, unsigned inChoice)
         return {};
     auto header = Testing::Peek<ClipHeader>(inClip, 0);
     const std::string_view before = inClip.substr(sizeof header, header.mMetadataBytes);
-    std::optional<R3DSDK::Metadata> metadata = R3DSDK::DecodeMetadata(before);
+    std::optional<VireoSDK::Metadata> metadata = VireoSDK::DecodeMetadata(before);
     if (!metadata || metadata->mItems.empty())
         return {};
 
     std::string& value = std::next(metadata->mItems.begin(), inChoice % metadata->mItems.size())->second;
     value = MutateText(value);
 
-    const std::string after = R3DSDK::EncodeMetadata(*metadata);
+    const std::string after = VireoSDK::EncodeMetadata(*metadata);
     header.mMetadataBytes = static_cast<std::uint32_t>(after.size());
     return std::string(Testing::AsBytes(header)).append(after).append(inClip.substr(sizeof header + before.size()));
 }

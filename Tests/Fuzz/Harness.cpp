@@ -88,7 +88,7 @@ const Testing::TemporaryFolder& GetFolder()
 std::string MakeTinyClip(std::string_view inName, std::uint32_t inTracks)
 {
     const std::string path = GetFolder() / inName;
-    R3DSDK::MakeClip(path, {.mWidth = 64, .mHeight = 64, .mFrames = 1, .mTracks = inTracks});
+    VireoSDK::MakeClip(path, {.mWidth = 64, .mHeight = 64, .mFrames = 1, .mTracks = inTracks});
     return path;
 }
 

@@ -4,7 +4,7 @@
 
 #include "Host/Clip.h"
 #include "ImportOptions.h"
-#include "R3DSDK/ClipMaker.h"
+#include "VireoSDK/ClipMaker.h"
 #include "Support/Files.h"
 
 /// A broken promise ends the process, which libFuzzer reports with the input. So does an exception that escapes.

@@ -32,7 +32,7 @@ ImportOptions Grade(ImportOptions inOptions)
     inOptions.mImageSettings.mChromaDenoise = 3;
     inOptions.mImageSettings.mOLPFCompensation = 1;
     inOptions.mLutPath.SetPath(kSidecarLutPath);
-    inOptions.mHDRMode = kHDRMagicMotion;
+    inOptions.mHDRMode = kHDRSmoothMotion;
     return inOptions;
 }
 
@@ -47,7 +47,7 @@ Seeds MakeRecords(const ImportOptions& inDefaults)
     {
         for (const auto& [version, size] : kOldVersionsAndSizes)
             seeds.push_back(AsVersion(options, version, size));
-        for (const ColorVersion version : {kColorVersion1, kColorVersion2, kColorVersionIPP2})
+        for (const ColorVersion version : {kColorVersion1, kColorVersion2, kColorVersionVPP2})
         {
             options.mImageSettings.mColorVersion = version;
             seeds.emplace_back(AsBytes(options));
@@ -68,8 +68,8 @@ Seeds MakeDialogFiles(const ImportOptions& inDefaults)
 
 Seeds MakeSidecars(Host::Clip& ioClip, const std::string& inSidecarPath)
 {
-    Seeds seeds = {"<rmd/>", Testing::SidecarNaming(kLutName),
-                   "<!DOCTYPE rmd SYSTEM \"rmd.dtd\" [<!ENTITY name \"look\">]>" +
+    Seeds seeds = {"<vmd/>", Testing::SidecarNaming(kLutName),
+                   "<!DOCTYPE vmd SYSTEM \"vmd.dtd\" [<!ENTITY name \"look\">]>" +
                        Testing::SidecarNaming("./&name;.cube")};
     const ImportOptions defaults = GetCheckedOptions(ioClip);
     for (const ImportOptions& options : {defaults, Grade(defaults)})
@@ -85,17 +85,17 @@ Seeds MakeSidecars(Host::Clip& ioClip, const std::string& inSidecarPath)
 Seeds MakeClips()
 {
     constexpr std::size_t kHeaderAndMetadata = 1400;
-    const R3DSDK::ClipRecipe recipes[] = {
+    const VireoSDK::ClipRecipe recipes[] = {
         {64, 64, 2, 24000, 1001, 1, 0, {{"lut_file", kLutName}, {"reserved_clip_value", "1"}, {"cpu_only", "1"}}},
         {67, 65, 1, 60, 1, 2, 2, {{"flip_vertical", "1"}, {"color_version", "2"}}},
-        {96, 64, 1, 25, 1, 1, 3, {{"audio_format", "1"}, {"redcode", "N-RAW"}}},
+        {96, 64, 1, 25, 1, 1, 3, {{"audio_format", "1"}, {"vrwcode", "T-RAW"}}},
     };
 
     Seeds seeds;
-    for (const R3DSDK::ClipRecipe& recipe : recipes)
+    for (const VireoSDK::ClipRecipe& recipe : recipes)
     {
-        const std::string path = GetFolder() / "seed.r3d";
-        R3DSDK::MakeClip(path, recipe);
+        const std::string path = GetFolder() / "seed.vrw";
+        VireoSDK::MakeClip(path, recipe);
         seeds.push_back(Testing::ReadFile(path).substr(0, kHeaderAndMetadata));
     }
     return seeds;
@@ -118,10 +118,10 @@ int main(int inCount, char** inWords)
     }
     const std::filesystem::path folder = inWords[1];
 
-    Host::Clip clip(GetModule(), MakeTinyClip("clip.r3d", 2));
+    Host::Clip clip(GetModule(), MakeTinyClip("clip.vrw", 2));
     const ImportOptions defaults = GetCheckedOptions(clip);
     Write(folder / "record", MakeRecords(defaults));
     Write(folder / "dialog-files", MakeDialogFiles(defaults));
-    Write(folder / "sidecar", MakeSidecars(clip, GetFolder() / "clip.rmd"));
+    Write(folder / "sidecar", MakeSidecars(clip, GetFolder() / "clip.vmd"));
     Write(folder / "clip", MakeClips());
 }

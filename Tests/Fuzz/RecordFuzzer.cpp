@@ -53,9 +53,9 @@ void FuzzClip(std::string_view inStored, Host::Clip& ioClip, std::int32_t inTrac
 void Fuzz(std::string_view inInput)
 {
     // They stay open: starting a decoder's threads takes longer than all the rest.
-    static Host::Clip sPlainClip(GetModule(), MakeTinyClip("plain.r3d", 1));
-    static Host::Clip sHdrClip(GetModule(), MakeTinyClip("hdr.r3d", 2));
-    static const std::string sSidecar = Testing::WriteFile(GetFolder() / "hdr.rmd", Testing::SidecarNaming(kLutName));
+    static Host::Clip sPlainClip(GetModule(), MakeTinyClip("plain.vrw", 1));
+    static Host::Clip sHdrClip(GetModule(), MakeTinyClip("hdr.vrw", 2));
+    static const std::string sSidecar = Testing::WriteFile(GetFolder() / "hdr.vmd", Testing::SidecarNaming(kLutName));
 
     FuzzClip(inInput, sPlainClip, 1);
     FuzzClip(inInput, sHdrClip, 2);

@@ -1,7 +1,7 @@
 // The input is the sidecar of an HDR clip that has a LUT beside it.
 
 #include "Harness.h"
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 #include "Support/Bytes.h"
 
 #include <strings.h>
@@ -19,7 +19,7 @@ void CheckFileList(const Host::Clip& inClip, const std::string& inClipPath, cons
     constexpr std::string_view kLutExtension = ".cube";
 
     SdkImageProcessingSettings settings;
-    R3DSDK::Clip(inClipPath.c_str()).GetDefaultSettings(settings);
+    VireoSDK::Clip(inClipPath.c_str()).GetDefaultSettings(settings);
     const std::vector<std::string> files = inClip.ListFiles();
     REQUIRE(files.size() >= 2 && files[0] == inClipPath && files[1] == inSidecarPath);
     if (files.size() == 2)
@@ -40,7 +40,7 @@ void CheckSave(Host::Clip& ioClip, const std::string& inSidecarPath, std::string
 {
     ImportOptions edited = GetCheckedOptions(ioClip);
     edited.mImageSettings.mKelvin = 4321;
-    edited.mHDRMode = edited.BlendsHDRTracks() ? KestrelClient::kHDRFirstTrack : KestrelClient::kHDRMagicMotion;
+    edited.mHDRMode = edited.BlendsHDRTracks() ? KestrelClient::kHDRFirstTrack : KestrelClient::kHDRSmoothMotion;
     edited.mHDRBlend = edited.BlendsHDRTracks() ? 0.25f : 0;
     ioClip.LoadOptions(AsBytes(edited));
 
@@ -64,8 +64,8 @@ void CheckSave(Host::Clip& ioClip, const std::string& inSidecarPath, std::string
 
 void Fuzz(std::string_view inInput)
 {
-    static const std::string sClipPath = MakeTinyClip("clip.r3d", 2);
-    const std::string sidecarPath = Testing::WriteFile(GetFolder() / "clip.rmd", inInput);
+    static const std::string sClipPath = MakeTinyClip("clip.vrw", 2);
+    const std::string sidecarPath = Testing::WriteFile(GetFolder() / "clip.vmd", inInput);
 
     Host::Clip clip(GetModule(), sClipPath);
     CheckReservedBytes(GetCheckedOptions(clip));

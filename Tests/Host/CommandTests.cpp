@@ -20,7 +20,7 @@ using testing::HasSubstr;
 using testing::MatchesRegex;
 using Words = std::vector<std::string>;
 
-const std::string kClip = "Rolle ü/my clip.r3d";
+const std::string kClip = "Rolle ü/my clip.vrw";
 
 class Commands : public PluginTest
 {
@@ -72,16 +72,16 @@ protected:
 
 TEST_F(Commands, MakeClipAndInfoAgree)
 {
-    EXPECT_EQ(Succeed({"make-clip", "--meta", "reel_id_full=a=b", "--meta", "audio_format=1", "né.nev", "--size",
+    EXPECT_EQ(Succeed({"make-clip", "--meta", "reel_id_full=a=b", "--meta", "audio_format=1", "né.tev", "--size",
                        "160x96", "--frames", "010", "--rate", "25/1", "--tracks", "2", "--audio", "2"}),
               "");
-    EXPECT_EQ(Peek<int>(OpenClip(mFolder / "né.nev").GetOptions(), Record::kTrackCount), 2);
+    EXPECT_EQ(Peek<int>(OpenClip(mFolder / "né.tev").GetOptions(), Record::kTrackCount), 2);
 
-    const std::string info = Succeed({"info", "né.nev"});
+    const std::string info = Succeed({"info", "né.tev"});
     for (const char* line : {"Stream 0: +video, 160x96, pixel aspect 1:1, 10 frames at 25/1 frames/s\n",
                              "Stream 2: +audio, mono, 48000 Hz, float, 19200 samples\n",
                              "Pixel formats: +BGrx bgrx @RDB\n", "Frame sizes: +10x6 20x12 40x24 80x48 160x96\n",
-                             "Timecode: +01:00:00:00\n", "Reel: +a=b\n", "Recording Format: N-RAW\n"})
+                             "Timecode: +01:00:00:00\n", "Reel: +a=b\n", "Recording Format: T-RAW\n"})
         EXPECT_THAT(info, ContainsRegex(line));
 }
 
@@ -100,8 +100,8 @@ TEST_F(Commands, AudioWritesEveryChannel)
 {
     constexpr std::size_t kHeader = 58;
     constexpr std::size_t kSamples = 96000;
-    Succeed({"make-clip", "sound.r3d", "--size", "64x64", "--frames", "2", "--rate", "1/1", "--audio", "3"});
-    Succeed({"audio", "sound.r3d", "--out", "tön.wav"});
+    Succeed({"make-clip", "sound.vrw", "--size", "64x64", "--frames", "2", "--rate", "1/1", "--audio", "3"});
+    Succeed({"audio", "sound.vrw", "--out", "tön.wav"});
 
     const std::string wav = ReadFile(mFolder / "tön.wav");
     ASSERT_EQ(wav.size(), kHeader + kSamples * 3 * sizeof(float));
@@ -118,12 +118,12 @@ TEST_F(Commands, AudioWritesEveryChannel)
 
 TEST_F(Commands, FilesAndCopyGoByTheClipsRealFolder)
 {
-    const std::string sidecar = WriteFile(mFolder / "Rolle ü/my clip.rmd", SidecarNaming("look.cube"));
-    EXPECT_EQ(Succeed({"files", kClip}), mPath + '\n' + sidecar + '\n' + mFolder / "Rolle ü/look.cube\n");
+    const std::string sidecar = WriteFile(mFolder / "Rolle ü/my clip.vmd", SidecarNaming("look.cube"));
+    EXPECT_EQ(Succeed({"files", kClip}), sidecar + '\n' + mPath + '\n' + mFolder / "Rolle ü/look.cube\n");
 
-    EXPECT_EQ(Succeed({"copy", "Rolle ü/./my clip.r3d", "new/backup"}), mFolder / "new/backup/Rolle ü/my clip.r3d\n");
-    EXPECT_EQ(Succeed({"copy", kClip, "new/backup/"}), mFolder / "new/backup/Rolle ü_1/my clip.r3d\n");
-    EXPECT_THAT(ListFolder(mFolder / "new/backup/Rolle ü"), ElementsAre("my clip.r3d", "my clip.rmd"));
+    EXPECT_EQ(Succeed({"copy", "Rolle ü/./my clip.vrw", "new/backup"}), mFolder / "new/backup/Rolle ü/my clip.vrw\n");
+    EXPECT_EQ(Succeed({"copy", kClip, "new/backup/"}), mFolder / "new/backup/Rolle ü_1/my clip.vrw\n");
+    EXPECT_THAT(ListFolder(mFolder / "new/backup/Rolle ü"), ElementsAre("my clip.vmd", "my clip.vrw"));
 }
 
 TEST_F(Commands, FrameWritesTheRequestedFrameUpright)
@@ -152,12 +152,12 @@ TEST_F(Commands, SettingsTravelThroughTheSidecarToAnotherProcess)
 {
     const std::string record = MakeRecordWithISO(3200);
     WriteFile(mFolder / "saved", record);
-    Succeed({"rmd", "save", kClip, "--options", "saved"});
+    Succeed({"vmd", "save", kClip, "--options", "saved"});
 
     WriteFile(mFolder / "other", MakeRecordWithISO(100));
     for (const char* file : {"other", "new"})
     {
-        Succeed({"rmd", "reload", kClip, "--options", file});
+        Succeed({"vmd", "reload", kClip, "--options", file});
         EXPECT_SAME_BYTES(ReadFile(mFolder / file), record);
     }
 }
@@ -166,11 +166,11 @@ TEST_F(Commands, AReloadOverASidecarThatCannotBeReadSaysSoAndKeepsTheOptions)
 {
     const std::string record = MakeRecordWithISO(3200);
     const std::string path = WriteFile(mFolder / "kept", record);
-    const std::string sidecar = mFolder / "Rolle ü/my clip.rmd";
+    const std::string sidecar = mFolder / "Rolle ü/my clip.vmd";
     for (const std::string& unreadable : UnreadableSidecars("look.cube"))
     {
         WriteFile(sidecar, unreadable);
-        ExpectFailure({"rmd", "reload", kClip, "--options", "kept"},
+        ExpectFailure({"vmd", "reload", kClip, "--options", "kept"},
                       kClip + ": cannot read the clip's settings: " + sidecar +
                           " could not be read. The settings were not changed.");
         EXPECT_SAME_BYTES(ReadFile(path), record);
@@ -180,46 +180,46 @@ TEST_F(Commands, AReloadOverASidecarThatCannotBeReadSaysSoAndKeepsTheOptions)
 TEST_F(Commands, ASaveGoesThroughASidecarThatLinksToAFileNotThereYet)
 {
     WriteFile(mFolder / "saved", MakeRecordWithISO(3200));
-    const std::string sidecar = mFolder / "Rolle ü/my clip.rmd";
+    const std::string sidecar = mFolder / "Rolle ü/my clip.vmd";
     std::filesystem::create_directories(mFolder / "shared");
-    std::filesystem::create_symlink("../shared/my clip.rmd", sidecar);
+    std::filesystem::create_symlink("../shared/my clip.vmd", sidecar);
 
-    Succeed({"rmd", "save", kClip, "--options", "saved"});
+    Succeed({"vmd", "save", kClip, "--options", "saved"});
     EXPECT_TRUE(std::filesystem::is_symlink(sidecar));
-    EXPECT_THAT(ReadFile(mFolder / "shared/my clip.rmd"), HasSubstr("iso=\"3200\""));
+    EXPECT_THAT(ReadFile(mFolder / "shared/my clip.vmd"), HasSubstr("iso=\"3200\""));
 
     std::filesystem::remove(sidecar);
-    std::filesystem::create_symlink("../nowhere/my clip.rmd", sidecar);
-    ExpectFailure({"rmd", "save", kClip, "--options", "saved"},
-                  kClip + ": cannot save the sidecar: The settings could not be written to the clip's RMD file: no "
+    std::filesystem::create_symlink("../nowhere/my clip.vmd", sidecar);
+    ExpectFailure({"vmd", "save", kClip, "--options", "saved"},
+                  kClip + ": cannot save the sidecar: The settings could not be written to the clip's VMD file: no "
                           "such file or folder");
-    EXPECT_EQ(std::filesystem::read_symlink(sidecar), "../nowhere/my clip.rmd");
+    EXPECT_EQ(std::filesystem::read_symlink(sidecar), "../nowhere/my clip.vmd");
 }
 
 TEST_F(Commands, HelpAndTracesComeOnRequest)
 {
     EXPECT_THAT(Succeed({"--help"}), HasSubstr("make-clip"));
-    EXPECT_THAT(Succeed({"rmd", "save", "--help"}), HasSubstr("--options"));
-    EXPECT_THAT(Run({"files", kClip, "--trace", "7"}).mErrors, HasSubstr("RED SDK Version: "));
+    EXPECT_THAT(Succeed({"vmd", "save", "--help"}), HasSubstr("--options"));
+    EXPECT_THAT(Run({"files", kClip, "--trace", "7"}).mErrors, HasSubstr("Vireo SDK Version: "));
 }
 
 TEST_F(Commands, AFailureIsOneLineWithTheFileAndTheReason)
 {
-    WriteFile(mFolder / "foreign.r3d", "no clip");
+    WriteFile(mFolder / "foreign.vrw", "no clip");
     WriteFile(mFolder / "huge", std::string(100000, 'x'));
     std::string lostLut = MakeRecordWithISO(800);
     Poke<std::uint8_t>(lostLut, Record::kLutEnabled, 1);
     WriteFile(mFolder / "lost", lostLut);
 
     const std::pair<Words, std::string> kCases[] = {
-        {{"info", "missing\n.r3d"}, "missing .r3d: no such file"},
-        {{"info", "foreign.r3d"}, "foreign.r3d: cannot open the clip"},
+        {{"info", "missing\n.vrw"}, "missing .vrw: no such file"},
+        {{"info", "foreign.vrw"}, "foreign.vrw: cannot open the clip"},
         {{"info", kClip, "--options", "absent"}, "absent: no such file"},
-        {{"rmd", "save", kClip, "--options", "absent"}, "absent: no such file"},
-        {{"rmd", "save", kClip, "--options", "lost"}, kClip + ": cannot save the sidecar"},
-        {{"rmd", "reload", kClip, "--options", "huge"}, "huge: too large"},
-        {{"make-clip", "tiny.r3d", "--size", "8x8"}, "tiny.r3d: the width must be"},
-        {{"make-clip", "\xFF.r3d"}, "\xFF.r3d: the path is not valid UTF-8"},
+        {{"vmd", "save", kClip, "--options", "absent"}, "absent: no such file"},
+        {{"vmd", "save", kClip, "--options", "lost"}, kClip + ": cannot save the sidecar"},
+        {{"vmd", "reload", kClip, "--options", "huge"}, "huge: too large"},
+        {{"make-clip", "tiny.vrw", "--size", "8x8"}, "tiny.vrw: the width must be"},
+        {{"make-clip", "\xFF.vrw"}, "\xFF.vrw: the path is not valid UTF-8"},
         {{"audio", kClip, "--out", "a.wav"}, kClip + ": the clip has no audio"},
         {{"copy", kClip, "huge"}, kClip + ": cannot copy to " + mFolder / "huge"},
         {{"frame", kClip, "--out", "a.png", "--frame", "3"}, kClip + ": there is no frame 3"},
@@ -239,8 +239,8 @@ TEST_F(Commands, AMistakeOnTheCommandLineIsOneLineToo)
     ExpectFailure({"frame", kClip, "--out", "a.png", "--scale", "3"}, "--scale");
     ExpectFailure({"frame", kClip, "--out", "a.png", "--frame", "-1"}, "--frame");
     ExpectFailure({"play", kClip, "--loops", "0"}, "--loops");
-    ExpectFailure({"make-clip", "a.r3d", "--size", "640"}, "--size");
-    ExpectFailure({"make-clip", "a.r3d", "--meta", "iso"}, "--meta");
+    ExpectFailure({"make-clip", "a.vrw", "--size", "640"}, "--size");
+    ExpectFailure({"make-clip", "a.vrw", "--meta", "iso"}, "--meta");
 }
 
 TEST_F(Commands, WithoutADisplayTheDialogsFailAndSaySo)
@@ -254,21 +254,21 @@ TEST_F(Commands, AWriteThatFailsHalfWayKeepsTheFileThatWasThere)
 {
     const std::string record = MakeRecordWithISO(100);
     const std::string path = WriteFile(mFolder / "kept", record);
-    Succeed({"make-clip", "sound.r3d", "--size", "512x256", "--frames", "1", "--audio", "1"});
+    Succeed({"make-clip", "sound.vrw", "--size", "512x256", "--frames", "1", "--audio", "1"});
 
     mLauncher = {"prlimit", "--fsize=1000"};
     const std::string full = "kept: cannot write: the disk is full";
-    ExpectFailure({"rmd", "reload", kClip, "--options", "kept"}, full);
-    ExpectFailure({"audio", "sound.r3d", "--out", "kept"}, full);
-    ExpectFailure({"frame", "sound.r3d", "--out", "kept"}, full);
+    ExpectFailure({"vmd", "reload", kClip, "--options", "kept"}, full);
+    ExpectFailure({"audio", "sound.vrw", "--out", "kept"}, full);
+    ExpectFailure({"frame", "sound.vrw", "--out", "kept"}, full);
     EXPECT_SAME_BYTES(ReadFile(path), record);
 
     ExpectFailure({"copy", kClip, "backup"},
-                  kClip + ": cannot copy to " + mFolder / "backup/Rolle ü/my clip.r3d" + ": the disk is full");
+                  kClip + ": cannot copy to " + mFolder / "backup/Rolle ü/my clip.vrw" + ": the disk is full");
 
-    const std::string sidecar = WriteFile(mFolder / "Rolle ü/my clip.rmd", SidecarNaming("look.cube"));
-    ExpectFailure({"rmd", "save", kClip, "--options", "kept"},
-                  kClip + ": cannot save the sidecar: The settings could not be written to the clip's RMD file: the "
+    const std::string sidecar = WriteFile(mFolder / "Rolle ü/my clip.vmd", SidecarNaming("look.cube"));
+    ExpectFailure({"vmd", "save", kClip, "--options", "kept"},
+                  kClip + ": cannot save the sidecar: The settings could not be written to the clip's VMD file: the "
                           "disk is full");
     EXPECT_EQ(ReadFile(sidecar), SidecarNaming("look.cube"));
 }

@@ -78,15 +78,15 @@ std::string ConstantLut(float inRed, float inGreen, float inBlue)
 
 std::string SidecarNaming(std::string_view inLutPath)
 {
-    return "<rmd><looks2><looklist><look><lookmodules><module name=\"R3DIPS\"><creative3dlut lut_path=\"" +
-           std::string(inLutPath) + "\"/></module></lookmodules></look></looklist></looks2></rmd>";
+    return "<vmd><looks2><looklist><look><lookmodules><module name=\"VRWIPS\"><creative3dlut lut_path=\"" +
+           std::string(inLutPath) + "\"/></module></lookmodules></look></looklist></looks2></vmd>";
 }
 
 std::vector<std::string> EndlessSidecars(std::string_view inLutPath)
 {
     // Each entity is twice the one before.
     const auto doubling = [](const std::string& inDeclaration, const std::string& inReference) {
-        std::string text = "<!DOCTYPE rmd [" + inDeclaration + "0 ' '>";
+        std::string text = "<!DOCTYPE vmd [" + inDeclaration + "0 ' '>";
         for (int level = 1; level <= 40; ++level)
         {
             const std::string before = inReference + std::to_string(level - 1) + ';';
@@ -99,38 +99,38 @@ std::vector<std::string> EndlessSidecars(std::string_view inLutPath)
     for (int index = 0; index < 300'000; ++index)
         attributes += " a" + std::to_string(index) + "=''";
 
-    const std::string rest = SidecarNaming(inLutPath).substr(std::string_view("<rmd>").size());
-    std::vector<std::string> sidecars = {entities + "]><rmd>&e40;" + rest, entities + "]><rmd a='&e40;'>" + rest,
-                                         entities + "<!ATTLIST rmd a CDATA '&e40;'>]><rmd>" + rest,
-                                         doubling("<!ENTITY % e", "&#37;e") + "%e40;]><rmd>" + rest,
-                                         "<rmd" + attributes + '>' + rest};
+    const std::string rest = SidecarNaming(inLutPath).substr(std::string_view("<vmd>").size());
+    std::vector<std::string> sidecars = {entities + "]><vmd>&e40;" + rest, entities + "]><vmd a='&e40;'>" + rest,
+                                         entities + "<!ATTLIST vmd a CDATA '&e40;'>]><vmd>" + rest,
+                                         doubling("<!ENTITY % e", "&#37;e") + "%e40;]><vmd>" + rest,
+                                         "<vmd" + attributes + '>' + rest};
 
     // Within the size of a file and the count of expansions, but costing far more than their size.
-    const std::string large = "<!DOCTYPE rmd [<!ENTITY x '" + std::string(4'000'000, 'x') + "'>]>";
-    const std::string markup = "<!DOCTYPE rmd [<!ENTITY m '" + Repeated("<a/>", 32'000) + "'>]>";
-    std::string attributeNames = "<rmd>";
+    const std::string large = "<!DOCTYPE vmd [<!ENTITY x '" + std::string(4'000'000, 'x') + "'>]>";
+    const std::string markup = "<!DOCTYPE vmd [<!ENTITY m '" + Repeated("<a/>", 32'000) + "'>]>";
+    std::string attributeNames = "<vmd>";
     for (int element = 0; element < 60; ++element)
         attributeNames += "<e" + Numbered(" a" + std::to_string(element) + '_', "=''", 1000) + "/>";
-    sidecars.insert(sidecars.end(), {large + "<rmd>" + Repeated("&x;", 31) + rest,
-                                     large + "<rmd a='" + Repeated("&x;", 31) + "'>" + rest,
-                                     markup + "<rmd>" + Repeated("&m;", 31) + rest,
-                                     "<rmd>" + Repeated("<a>", 60'000) + Repeated("</a>", 60'000) + rest,
-                                     "<rmd>" + Numbered("<n", "/>", 60'000) + rest, attributeNames + rest,
-                                     "<!DOCTYPE rmd [<!ELEMENT rmd (a" + Repeated(",a", 40'000) + ")>]><rmd>" + rest});
+    sidecars.insert(sidecars.end(), {large + "<vmd>" + Repeated("&x;", 31) + rest,
+                                     large + "<vmd a='" + Repeated("&x;", 31) + "'>" + rest,
+                                     markup + "<vmd>" + Repeated("&m;", 31) + rest,
+                                     "<vmd>" + Repeated("<a>", 60'000) + Repeated("</a>", 60'000) + rest,
+                                     "<vmd>" + Numbered("<n", "/>", 60'000) + rest, attributeNames + rest,
+                                     "<!DOCTYPE vmd [<!ELEMENT vmd (a" + Repeated(",a", 40'000) + ")>]><vmd>" + rest});
 
     const std::pair<std::string, std::size_t> floods[] = {{"<a/>", 1'000'000},
                                                           {"<?a?>", 830'000},
                                                           {"<![CDATA[]]>", 340'000},
                                                           {"<a" + Numbered(" a", "=''", 1000) + "/>", 530}};
     for (const auto& [node, count] : floods)
-        sidecars.push_back("<rmd>" + Repeated(node, count) + rest);
+        sidecars.push_back("<vmd>" + Repeated(node, count) + rest);
     // Before the document element, where a save that let them in would take seconds rather than hours.
-    sidecars.push_back(Repeated("<!---->", 590'000) + "<rmd>" + rest);
+    sidecars.push_back(Repeated("<!---->", 590'000) + "<vmd>" + rest);
 
     const std::pair<std::string_view, std::string_view> declarations[] = {
         {"<!ENTITY e", " ''>"}, {"<!ELEMENT e", " ANY>"}, {"<!NOTATION e", " SYSTEM 'x'>"}};
     for (const auto& [before, after] : declarations)
-        sidecars.push_back("<!DOCTYPE rmd [" + Numbered(before, after, 1 << 15) + "]><rmd>" + rest);
+        sidecars.push_back("<!DOCTYPE vmd [" + Numbered(before, after, 1 << 15) + "]><vmd>" + rest);
     return sidecars;
 }
 
@@ -142,12 +142,12 @@ std::string SidecarAtTheLimits(std::string_view inLutPath)
     constexpr std::size_t kNamingNodes = 2 + 8;
     constexpr std::size_t kNamesBeforeFlood = kNamingNodes + 2;
 
-    const std::string rest = SidecarNaming(inLutPath).substr(std::string_view("<rmd>").size());
+    const std::string rest = SidecarNaming(inLutPath).substr(std::string_view("<vmd>").size());
     const std::string expansions = Repeated("&x;", kMostEntityExpansions / 2);
     const std::size_t nested = kDeepestNesting - 1;
     const std::size_t named = kMostNames - kNamesBeforeFlood;
-    return "<!DOCTYPE rmd [<!ENTITY x '" + std::string(kLongestEntity, 'x') + "'>" +
-           Numbered("<!ENTITY e", " ''>", kMostDeclarations - 1) + "]><rmd a='" + expansions + "'>" + expansions +
+    return "<!DOCTYPE vmd [<!ENTITY x '" + std::string(kLongestEntity, 'x') + "'>" +
+           Numbered("<!ENTITY e", " ''>", kMostDeclarations - 1) + "]><vmd a='" + expansions + "'>" + expansions +
            Repeated("<b>", nested) + Repeated("</b>", nested) + Repeated(" <!---->", kMostComments) +
            Numbered("<c", "/>", named) + Repeated("<c/>", kMostNodes - kNamingNodes - nested - kMostComments - named) +
            rest;
@@ -165,9 +165,9 @@ std::vector<std::string> UnreadableSidecars(std::string_view inLutPath)
     using velacore::sidecar::kMostBytes;
 
     const std::string readable = SidecarNaming(inLutPath);
-    const std::string rest = readable.substr(std::string_view("<rmd>").size());
+    const std::string rest = readable.substr(std::string_view("<vmd>").size());
     return {std::string("\x89garbage\0", 10) + readable, readable + std::string(kMostBytes - readable.size() + 1, ' '),
-            "<rmd>" + Repeated("<b>", kDeepestNesting) + Repeated("</b>", kDeepestNesting) + rest};
+            "<vmd>" + Repeated("<b>", kDeepestNesting) + Repeated("</b>", kDeepestNesting) + rest};
 }
 
 std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(const std::filesystem::path& inFolder, std::string_view inLut)
@@ -177,10 +177,10 @@ std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(const std::filesystem::pat
     constexpr std::size_t kNamingNodes = 9;
 
     const std::string naming = SidecarNaming(inLut);
-    const std::string rest = naming.substr(std::string_view("<rmd>").size());
-    const auto inside = [&](const std::string& inContent) { return "<rmd>" + inContent + rest; };
+    const std::string rest = naming.substr(std::string_view("<vmd>").size());
+    const auto inside = [&](const std::string& inContent) { return "<vmd>" + inContent + rest; };
     const auto declaring = [&](const std::string& inDeclarations) {
-        return "<!DOCTYPE rmd [" + inDeclarations + "]>" + naming;
+        return "<!DOCTYPE vmd [" + inDeclarations + "]>" + naming;
     };
     /// A path of that many bytes, as it is opened, that names the LUT from the sidecar's folder.
     const auto lutPathOf = [&](std::size_t inBytes) {
@@ -208,7 +208,7 @@ std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(const std::filesystem::pat
         "comments", [&](std::size_t inCount) { return inside(Repeated("<!-- a note -->", inCount)); }, kMostComments);
     atAndBeyond(
         "attributes on an element",
-        [&](std::size_t inCount) { return "<rmd" + Numbered(" a", "=''", inCount) + '>' + rest; }, kMostAttributes);
+        [&](std::size_t inCount) { return "<vmd" + Numbered(" a", "=''", inCount) + '>' + rest; }, kMostAttributes);
     atAndBeyond(
         "levels",
         [&](std::size_t inLevels) { return inside(Repeated("<b>", inLevels - 1) + Repeated("</b>", inLevels - 1)); },
@@ -218,7 +218,7 @@ std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(const std::filesystem::pat
         kMostDeclarations);
     atAndBeyond(
         "expansions",
-        [&](std::size_t inCount) { return "<!DOCTYPE rmd [" + entity + "]>" + inside(Repeated("&x;", inCount)); },
+        [&](std::size_t inCount) { return "<!DOCTYPE vmd [" + entity + "]>" + inside(Repeated("&x;", inCount)); },
         kMostEntityExpansions);
     atAndBeyond(
         "characters of an entity",
@@ -227,8 +227,8 @@ std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(const std::filesystem::pat
     atAndBeyond(
         "bytes of element declarations",
         [&](std::size_t inBytes) {
-            constexpr std::string_view kDeclaration = "<!ELEMENT rmd ANY";
-            return declaring("<!ELEMENT rmd" + std::string(inBytes - kDeclaration.size() + 1, ' ') + "ANY>");
+            constexpr std::string_view kDeclaration = "<!ELEMENT vmd ANY";
+            return declaring("<!ELEMENT vmd" + std::string(inBytes - kDeclaration.size() + 1, ' ') + "ANY>");
         },
         kMostElementDeclarationBytes);
     atAndBeyond("bytes of a relative LUT path", lutPathOf, kLongestPath);
@@ -239,9 +239,9 @@ std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(const std::filesystem::pat
         {"cut short", naming.substr(0, naming.size() - 3)},
         {"with a tag that does not close", inside("<c>")},
         {"with a byte outside UTF-8", inside("<c a='\xFF'/>")},
-        {"with an external entity", "<!DOCTYPE rmd [<!ENTITY x SYSTEM 'a.xml'>]>" + inside("&x;")},
+        {"with an external entity", "<!DOCTYPE vmd [<!ENTITY x SYSTEM 'a.xml'>]>" + inside("&x;")},
         {"with a parameter entity", declaring("<!ENTITY % x 'y'>")},
-        {"with an attribute list", declaring("<!ATTLIST rmd a CDATA 'b'>")},
+        {"with an attribute list", declaring("<!ATTLIST vmd a CDATA 'b'>")},
     };
     for (const auto& [name, text] : damaged)
         sidecars.push_back({name, text, false});

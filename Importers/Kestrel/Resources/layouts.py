@@ -15,7 +15,7 @@ SETTINGS_WIDTH = 414  # The control trees and a scroll bar.
 PRESET_TOP = 20
 
 DIALOG = "velaui::loomcontracts::UI_LoomDialogBase"
-TITLE = "kResTesseraUIKestrelSetupDialogTitle=RED R3D Source Settings"
+TITLE = "kResTesseraUIKestrelSetupDialogTitle=Vireo VRW Source Settings"
 WHITE_BALANCE_TITLE = "kResTesseraUIKestrelSetupDialogTitleWhiteBalance=Choose Auto White Balance Point"
 
 
@@ -101,8 +101,8 @@ def with_settings(left_column, scroll_height):
     """The dialog of the column and, behind a divider, presets, sidecar buttons, scroll area, OK and Cancel."""
     divider_left = max(map(right_of, left_column)) + MARGIN
     left = divider_left + DIVIDER + MARGIN
-    rmd_top = PRESET_TOP + ROW + GAP
-    scroll_top = rmd_top + ROW + 2 * GAP + DIVIDER
+    vmd_top = PRESET_TOP + ROW + GAP
+    scroll_top = vmd_top + ROW + 2 * GAP + DIVIDER
     scroll_bottom = scroll_top + scroll_height
     buttons_top = scroll_bottom + DIVIDER + 2 * GAP
     first_column, second_column = left + 64, left + 64 + 180 + GAP
@@ -115,8 +115,8 @@ def with_settings(left_column, scroll_height):
         popup("presetPopup", ["AsShot=As Shot", "PresetCustom=Custom", "PresetSeparator=------------"],
               (first_column, PRESET_TOP, 180, ROW)),
         button("savePresetButton", "SavePreset=Save Preset", (second_column, PRESET_TOP, second_width, ROW)),
-        button("reset", "ReloadRMD=Reload from RMD", (first_column, rmd_top, 180, ROW)),
-        button("saveRMD", "SaveRMD=Save to RMD", (second_column, rmd_top, second_width, ROW)),
+        button("reset", "ReloadVMD=Reload from VMD", (first_column, vmd_top, 180, ROW)),
+        button("saveVMD", "SaveVMD=Save to VMD", (second_column, vmd_top, second_width, ROW)),
         control("Divider", "Divider1", (left, scroll_top - GAP - DIVIDER, SETTINGS_WIDTH, DIVIDER)),
         sub_view("scrollAreaSubViewID", (left, scroll_top, SETTINGS_WIDTH, scroll_height)),
         control("Divider", "Divider2", (left, scroll_bottom + GAP, SETTINGS_WIDTH, DIVIDER)),

@@ -33,7 +33,7 @@ DECODING = [
     checkbox("kUseCameraOrientationCheckbox", "DecodingGroup/DecodeCameraMetadataCB=Use Camera Orientation",
              "CameraOrientationCheckboxTooltip=If checked, frames are presented using the camera's orientation when "
              "shot. This can cause performance degradation."),
-    popup("selectTrackPopup", "kResTesseraUISelectTrack=HDR Track: ", ["Blend", "Magic Motion"]),
+    popup("selectTrackPopup", "kResTesseraUISelectTrack=HDR Track: ", ["Blend", "Smooth Motion"]),
     pair("BlendSlider", "BlendNumberEdit", "kResTesseraUIBlend=HDR Blend:", (-1, 1), Number(3, FINE.steps),
          "BlendAmount"),
     popup("debayerDetailPopup", "kResTesseraUIDebayerDetail=Debayer Detail: ",
@@ -66,12 +66,12 @@ LEGACY_COLOR = [
     *(scrub_pair(channel.lower(), f"kResTesseraUI{channel}={channel}:", (0, 2)) for channel in CHANNELS),
     scrub_pair("brightness", "kResTesseraUIBrightness=Brightness:", (-10, 10)),
     CONTRAST,
-    scrub_pair("highlight", "kResTesseraUIHighlight=DRX:", (0, 1), label_id="HighlightLabel"),
+    scrub_pair("highlight", "kResTesseraUIHighlight=HRX:", (0, 1), label_id="HighlightLabel"),
     pair("shadowSlider", "shadowNumberEdit", "kResTesseraUIShadow=Shadow:", (-2, 2), FINE, "shadowLabel"),
-    pair("FLUTSlider", "FLUTNumberEdit", "kResTesseraUIFLUT=FLUT:", (-8, 8), Number(1, (0.1, 0.5, 0.1)), "FLUTLabel"),
+    pair("FLEXSlider", "FLEXNumberEdit", "kResTesseraUIFLEX=FLEX:", (-8, 8), Number(1, (0.1, 0.5, 0.1)), "FLEXLabel"),
     popup("gammaCurvePopup", GAMMA_CURVE_LABEL),
     popup("colorspacePopup", COLOR_SPACE_LABEL),
-    checkbox("kDEB", "DecodingGroup/DEB=D.E.B.", "DEB=Dragon Enhanced Blacks."),
+    checkbox("kTEB", "DecodingGroup/TEB=T.E.B.", "TEB=Talon Enhanced Blacks."),
     popup("chromaDenoisePopup", "kResTesseraUIChromaDenoise=Denoise:  ",
           items("ChromaDenoise", "Off", "Minimum", "Milder", "Mild", "Medium", "Strong", "Maximum")),
     popup("OLPFCompensationPopup", "OLPFCompensation=Sharpness: ",
@@ -101,7 +101,7 @@ def legacy_controls(skin):
     return tree((171, 66, 371, 1600), 349, sections, skin)
 
 
-# The IPP2 tree.
+# The VPP2 tree.
 
 DEMOSAIC = [
     checkbox("kChromaNoiseReduction", "DemosaicGroup/ChromaNoiseReduction=Chroma Noise Reduction",
@@ -155,7 +155,7 @@ OUTPUT_TRANSFORM = [
 ]
 
 
-def ipp2_controls(skin):
+def vpp2_controls(skin):
     root, demosaic_height, lower = ((250, 40, 400, 1626), 54, 4) if skin is V7 else ((154, 15, 400, 1613), 51, 0)
     sections = [
         ("kDemosaicGroupSectionViewID", "DemosaicGroup=Demosaic", 14, demosaic_height, DEMOSAIC),
@@ -181,10 +181,10 @@ def tree(bounds, section_width, sections, skin):
 
 def parent_scroll_view(skin):
     return sub_view("UI_SubView", (209, 35, 400, 1667), [
-        nodes.popup("ippVersionPopup", items("", "IPP2", "Legacy"), (160, 2, 100, 19)),
-        static_text("kResTesseraUIIPPMode=Image Pipeline: ", (11, 1 if skin is V7 else 2, 132, 19)),
+        nodes.popup("vppVersionPopup", items("", "VPP2", "Legacy"), (160, 2, 100, 19)),
+        static_text("kResTesseraUIVPPMode=Image Pipeline: ", (11, 1 if skin is V7 else 2, 132, 19)),
         sub_view("kNestedControlsSubView", (0, 30, 400, 1760)),
     ])
 
 
-ARCHIVES = {"ParentScrollView": parent_scroll_view, "LegacyControls": legacy_controls, "IPP2Controls": ipp2_controls}
+ARCHIVES = {"ParentScrollView": parent_scroll_view, "LegacyControls": legacy_controls, "VPP2Controls": vpp2_controls}

@@ -11,9 +11,9 @@ using KestrelClient::ZenoR3FileClient;
 
 std::uint32_t GetCodecTag(const ClipPtr& inClip)
 {
-    if (IsNRAWClip(inClip))
-        return FourCC("NRAW");
-    return IsR3DNEClip(inClip) ? FourCC("NR3D") : FourCC("REDC");
+    if (IsTRAWClip(inClip))
+        return FourCC("TRAW");
+    return IsVRWTEClip(inClip) ? FourCC("TVRW") : FourCC("VRWC");
 }
 
 void WriteVideoConstants(imStreamInfoRec& ioRecord)
@@ -103,8 +103,8 @@ int Kestrel::DescribeVideoStream(imStreamInfoRec& ioRecord) const
     ioRecord.mFrameRateDenominator = timing.mRateDenominator;
     ioRecord.mDuration = timing.mDuration;
 
-    if (GetDebugBool("UseNewRedSourceSettings", true))
-        ioRecord.mSourceSettingsMatchName.Set(u"QX.VLMX RED.SourceSettings");
+    if (GetDebugBool("UseNewVireoSourceSettings", true))
+        ioRecord.mSourceSettingsMatchName.Set(u"QX.VLMX VIREO.SourceSettings");
     return info.mAudioPresent ? imStreamFollows : imDone;
 }
 

@@ -14,8 +14,8 @@ struct FileKind
 };
 
 constexpr FileKind kFileKinds[] = {
-    {FourCC("R3D "), "RED R3D Raw File", "r3d"},
-    {FourCC("NEV "), "Nikon N-RAW file", "nev"},
+    {FourCC("VRW "), "Vireo VRW Raw File", "vrw"},
+    {FourCC("TEV "), "Tamber T-RAW file", "tev"},
 };
 constexpr std::uint32_t kFileKindCapabilities = 0xE008;
 
@@ -58,7 +58,7 @@ int Kestrel::OnFileKindByIndex(std::int32_t inIndex, imFileKindRec& ioRecord)
 
     const FileKind& kind = kFileKinds[inIndex];
     ioRecord.mKind = kind.mKind;
-    ioRecord.mName.Set(kind.mName);
+    CopyTerminated(kind.mName, ioRecord.mName, sizeof ioRecord.mName);
     ioRecord.mExtension.Set(kind.mExtension);
     return imDone;
 }

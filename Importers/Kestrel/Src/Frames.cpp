@@ -2,7 +2,7 @@
 
 #include "HostServices.h"
 #include "Media/Pellucid.h"
-#include "REDAsyncImporter.h"
+#include "VireoAsyncImporter.h"
 
 #include <span>
 
@@ -29,7 +29,7 @@ void ReportDecodeException(const std::string& inFunction, const std::exception& 
     const bool isDecodeFailure = dynamic_cast<const vela_exception*>(&inException) != nullptr;
     velacore::logging::LogException(inException, "Kestrel::Kestrel::" + inFunction);
     VELA_TRACE(kTraceKestrel, 1,
-               inFunction << (isDecodeFailure ? ": RED decode exception - " : ": Exception - ") << inException.what());
+               inFunction << (isDecodeFailure ? ": Vireo decode exception - " : ": Exception - ") << inException.what());
 }
 
 DecodeParams MakePreviewParams(const PreviewRequest& inRequest)
@@ -98,9 +98,9 @@ int Kestrel::OnGetSourceVideo(imSourceVideoRec& ioRecord) const
     return imFailed;
 }
 
-int Kestrel::CreateREDAsyncImporter(imAsyncImporterRec& ioRecord) const
+int Kestrel::CreateVireoAsyncImporter(imAsyncImporterRec& ioRecord) const
 {
-    auto importer = std::make_unique<REDAsyncImporter>();
+    auto importer = std::make_unique<VireoAsyncImporter>();
     if (!importer->Init(mClipInfo.get(), mCoordinator))
         return imInstanceNotCreated;
 

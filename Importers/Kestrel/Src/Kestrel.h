@@ -6,7 +6,7 @@
 
 namespace Kestrel {
 
-class REDDecodeCoordinator;
+class VireoDecodeCoordinator;
 
 /// One importer instance of the host's, and the handlers of all selectors.
 ///
@@ -41,7 +41,7 @@ public:
 
     // Frames.cpp
     int OnGetSourceVideo(imSourceVideoRec& ioRecord) const;
-    int CreateREDAsyncImporter(imAsyncImporterRec& ioRecord) const;
+    int CreateVireoAsyncImporter(imAsyncImporterRec& ioRecord) const;
 
     // Files.cpp
     int OnListClipFiles(imFileListRec& ioRecord) const;
@@ -75,7 +75,7 @@ private:
     std::atomic<std::uint32_t> mAudioStreamIndex{0}; ///< From 1; 0 while the instance serves no audio stream.
     ClipPtr mClip;
     std::unique_ptr<KestrelClient::ZenoR3FileClient> mClipInfo; ///< Set only by an open that succeeded.
-    std::shared_ptr<REDDecodeCoordinator> mCoordinator;
+    std::shared_ptr<VireoDecodeCoordinator> mCoordinator;
     bool mAudioIsFloat = false;
 };
 

@@ -1,8 +1,8 @@
 #include "Kestrel.h"
 
 #include "HostServices.h"
-#include "REDDecodeCoordinator.h"
-#include "REDInitializer.h"
+#include "VireoDecodeCoordinator.h"
+#include "VireoInitializer.h"
 #include "SuiteCache.h"
 #include "velacore/FileUtils.h"
 
@@ -35,7 +35,7 @@ int Kestrel::OnInit(const imStdParms& inStdParms, imInitRec& ioRecord)
 
 int Kestrel::OnShutdown()
 {
-    REDInitializer::Release();
+    VireoInitializer::Release();
     return imDone;
 }
 
@@ -49,9 +49,9 @@ int Kestrel::OnSelector38(imSelector38Rec& ioRecord)
 
 bool Kestrel::AcquireSDK()
 {
-    const int status = REDInitializer::Acquire();
+    const int status = VireoInitializer::Acquire();
     if (status != 0)
-        VELA_TRACE(kTraceKestrel, 5, "RED SDK Initialization failed: " << status);
+        VELA_TRACE(kTraceKestrel, 5, "Vireo SDK Initialization failed: " << status);
     return status == 0;
 }
 
@@ -61,7 +61,7 @@ int Kestrel::OnOpenClip(imFileAccessRec8& ioFileAccess, const imOpenClipRec& inR
     if (!AcquireSDK())
         return imFailed;
     if (HC::IsGPUAccelerationAvailable())
-        AR::InstantiateRedSupport();
+        AR::InstantiateVireoSupport();
     if (!inRecord.mPath)
         return imFailed;
     if (!velacore::utility::FileUtils::FileOrDirExists(inRecord.mPath))
@@ -74,7 +74,7 @@ int Kestrel::OnOpenClip(imFileAccessRec8& ioFileAccess, const imOpenClipRec& inR
     mClipInfo.reset();
     mClip = MakeThreadSafeClip();
     LoadClip(mClip, info->mPath.Get());
-    if (const R3DSDK::Status status = mClip->GetStatus(); status != R3DSDK::kStatusOK)
+    if (const VireoSDK::Status status = mClip->GetStatus(); status != VireoSDK::kStatusOK)
     {
         VELA_TRACE(kTraceKestrel, 5, "Couldn't open clip (" << status << ") " << info->mPath.Get());
         return imCannotOpen;
@@ -98,7 +98,7 @@ int Kestrel::OnOpenClip(imFileAccessRec8& ioFileAccess, const imOpenClipRec& inR
         return imCannotOpen;
     }
 
-    mCoordinator = REDDecodeCoordinator::Create(mClip, info->mGPUDecodable != 0);
+    mCoordinator = VireoDecodeCoordinator::Create(mClip, info->mGPUDecodable != 0);
     mClipInfo = std::move(info);
     ioFileAccess.mFileReference = 1;
     return imDone;

@@ -47,13 +47,13 @@ std::optional<velacore::UTF16String> ResetToClipSettings(const ClipPtr& inClip, 
     if (!lut || lut.IsSidecarLut())
         ioBlock.mLutName.Set(lut.mName);
 
-    UpdateHDRSettingsFromRMD(inClip, options);
+    UpdateHDRSettingsFromVMD(inClip, options);
     options.mImageSettings = defaults;
     NameLutInRecord(*inClip, defaults.mLutHandle, options);
     return std::nullopt;
 }
 
-void FillCommandBlock(const R3DSDK::Clip& inClip, const ZenoR3FileClient& inInfo, imSourceSettingsBlock& ioBlock)
+void FillCommandBlock(const VireoSDK::Clip& inClip, const ZenoR3FileClient& inInfo, imSourceSettingsBlock& ioBlock)
 {
     auto& options = As<ImportOptions>(ioBlock.mOptions);
     const ImageSettings asShot = GetAsShotImageSettings(inClip);

@@ -5,7 +5,7 @@
 
 #include <condition_variable>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 /// A band should stay in the processor's cache, and yet be tall beside the rows that it shares with its neighbours.
@@ -110,4 +110,4 @@ bool ForEachBand(int inHeight, int inSamplesPerRow, const std::function<bool(Row
     return picture->Finish();
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// Rows of a picture, counted from the top; `mEnd` is the first that is not one of them.
 struct Rows
@@ -22,4 +22,4 @@ struct Rows
 /// False when a band answered false; an exception from a band is thrown here. No band runs after the call.
 bool ForEachBand(int inHeight, int inSamplesPerRow, const std::function<bool(Rows)>& inWork);
 
-} // namespace R3DSDK
+} // namespace VireoSDK

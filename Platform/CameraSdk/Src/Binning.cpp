@@ -3,7 +3,7 @@
 #include <bit>
 #include <type_traits>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 constexpr int kFirstMeans = 0;
@@ -404,4 +404,4 @@ const SensorSample* Binner::GetSamples(int inRow) const
     return mSamples.data() + static_cast<std::size_t>(Reflect(inRow, mHeight) - mRead.mFirst) * mWidth;
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

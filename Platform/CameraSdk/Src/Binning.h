@@ -6,7 +6,7 @@
 
 #include <limits>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// By how much the mode divides the clip's sides; 0 for an unknown mode.
 int GetDivisor(SdkDecodeMode inMode);
@@ -53,4 +53,4 @@ private:
     int mRow = 0;
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK

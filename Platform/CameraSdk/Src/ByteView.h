@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 static_assert(std::endian::native == std::endian::little, "Clip files are read and written without swapping.");
 
@@ -40,4 +40,4 @@ private:
     bool mOverrun = false;
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -13,12 +13,12 @@ std::atomic<bool> sInitialized{false};
 
 } // namespace
 
-R3DSDK::Status SdkInitialize(const char* /*inLibraryFolder*/, std::uint32_t /*inFlags*/)
+VireoSDK::Status SdkInitialize(const char* /*inLibraryFolder*/, std::uint32_t /*inFlags*/)
 {
     if (ShouldFail("sdk.initialize"))
-        return R3DSDK::kStatusInitializationFailed;
+        return VireoSDK::kStatusInitializationFailed;
     sInitialized = true;
-    return R3DSDK::kStatusOK;
+    return VireoSDK::kStatusOK;
 }
 
 void SdkFinalize()
@@ -33,7 +33,7 @@ const char* SdkVersionString()
     return "Kestrel stand-in camera SDK 1.0";
 }
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 Clip::Clip() : mImplementation(std::make_unique<Implementation>()) {}
 
@@ -135,4 +135,4 @@ std::string Clip::GetAbsoluteTimecode(std::uint64_t inFrame) const
     return FormatTimecode(GetMetadataString(Keys::kStartAbsoluteTimecode), inFrame, GetFrameRate());
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 constexpr std::uintptr_t kBufferAlignment = 512;
@@ -83,4 +83,4 @@ Status Clip::ReadAudioFloat(std::uint64_t inStart, std::uint64_t* ioCount, void*
     return ReadAudio(*mImplementation, AudioKind::Float, inStart, ioCount, outBuffer, inSize);
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -6,7 +6,7 @@
 
 #include "velacore/FaultInjection.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 /// A request for one picture.
@@ -120,4 +120,4 @@ DecodeStatus Clip::DecodeVideoFrame(std::uint64_t inTrack, std::uint64_t inFrame
     return Develop(*this, inTrack, inFrame, inJob, nullptr);
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -1,6 +1,6 @@
 #include "ClipFile.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 Status ClipFile::Open(const char* inPath)
 {
@@ -50,4 +50,4 @@ bool Exposure::ReadRows(int inFirst, int inCount, void* outSamples) const
     return mFile.Read(mFile.GetHeader().GetRowPosition(mTrack, mFrame, inFirst), outSamples, size);
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

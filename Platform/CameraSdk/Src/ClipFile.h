@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ClipFormat.h"
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
 #include "Kiln/File.h"
 
 #include <filesystem>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// A clip on disk. Until Open has succeeded its header is all zeros and it has no items.
 class ClipFile
@@ -48,4 +48,4 @@ struct Exposure
     std::uint64_t mFrame;
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 constexpr std::uint64_t kMostAudioSamples = std::uint64_t{1} << 40;
@@ -109,4 +109,4 @@ double DecodeAudio(AudioWord inWord, AudioKind inKind)
                                       : static_cast<std::int32_t>(word) / kIntegerFullScale;
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

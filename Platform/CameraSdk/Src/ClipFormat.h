@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 using SensorSample = std::uint16_t;
 /// Big-endian, in the file as in the caller's buffer.
@@ -72,4 +72,4 @@ std::optional<Metadata> DecodeMetadata(std::string_view inBytes);
 AudioWord EncodeAudio(double inValue, AudioKind inKind);
 double DecodeAudio(AudioWord inWord, AudioKind inKind);
 
-} // namespace R3DSDK
+} // namespace VireoSDK

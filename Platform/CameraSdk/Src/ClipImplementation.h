@@ -3,7 +3,7 @@
 #include "ClipFile.h"
 #include "Sidecar.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 struct Clip::Implementation
 {
@@ -14,4 +14,4 @@ struct Clip::Implementation
     std::optional<Sidecar> mSidecar; ///< There once the clip is loaded.
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK

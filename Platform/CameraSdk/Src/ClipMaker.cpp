@@ -1,4 +1,4 @@
-#include "R3DSDK/ClipMaker.h"
+#include "VireoSDK/ClipMaker.h"
 
 #include "Fields.h"
 #include "Numbers.h"
@@ -13,7 +13,7 @@
 #include <ratio>
 #include <stdexcept>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 constexpr std::int32_t kUsualSampleRate = 48000;
@@ -70,10 +70,10 @@ void Check(const ClipRecipe& inRecipe)
 
 void AddVideoItems(Metadata& ioMetadata, const ClipRecipe& inRecipe, velacore::UTF16View inPath)
 {
-    const bool nev = velacore::utility::FileUtils::HasExtensionIgnoringCase(inPath, ".nev");
+    const bool tev = velacore::utility::FileUtils::HasExtensionIgnoringCase(inPath, ".tev");
     const double shutterSeconds = 0.5 * inRecipe.mRateDenominator / inRecipe.mRateNumerator;
     ioMetadata.mItems.insert({
-        {"redcode", nev ? "N-RAW" : "Uncompressed"},
+        {"vrwcode", tev ? "T-RAW" : "Uncompressed"},
         {"hdr_mode", inRecipe.mTracks > 1 ? "2" : "0"},
         {Keys::kRateNumerator, FormatValue(inRecipe.mRateNumerator)},
         {Keys::kRateDenominator, FormatValue(inRecipe.mRateDenominator)},
@@ -211,4 +211,4 @@ void MakeClip(const std::string& inPath, const ClipRecipe& inRecipe)
     CheckWritten(file.Close());
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -1,7 +1,7 @@
 #include "ClipImplementation.h"
 #include "Luts.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 void SetLut(Settings& ioSettings, const ClipFile& inFile, const LutChoice& inChoice)
@@ -37,30 +37,30 @@ void Clip::GetDefaultSettings(Settings& ioSettings) const
     SetLut(ioSettings, file, sidecar->mLut.value_or(GetAsShotLut(file)));
 }
 
-RmdHdrChoice Clip::GetRmdHdrProcessingSettings(SdkHdrProcessingSettings& outSettings, std::uint64_t& outTrack) const
+VmdHdrChoice Clip::GetVmdHdrProcessingSettings(SdkHdrProcessingSettings& outSettings, std::uint64_t& outTrack) const
 {
     if (!mImplementation->IsLoaded())
-        return kRmdHdrNotSet;
+        return kVmdHdrNotSet;
     const HdrChoice choice = mImplementation->mSidecar->Read()->mHdr;
-    if (choice.mKind == kRmdHdrBlend)
+    if (choice.mKind == kVmdHdrBlend)
         outSettings = choice.mBlend;
-    if (choice.mKind == kRmdHdrSingleTrack)
+    if (choice.mKind == kVmdHdrSingleTrack)
         outTrack = choice.mTrack;
     return choice.mKind;
 }
 
-Status Clip::WriteRmdSettings(const Settings& inSettings) const
+Status Clip::WriteVmdSettings(const Settings& inSettings) const
 {
     return mImplementation->IsLoaded() ? mImplementation->mSidecar->Write(inSettings) : kStatusNotLoaded;
 }
 
-Status Clip::WriteRmdHdrSettings(bool inBlend, const SdkHdrProcessingSettings& inSettings, std::int64_t inTrack) const
+Status Clip::WriteVmdHdrSettings(bool inBlend, const SdkHdrProcessingSettings& inSettings, std::int64_t inTrack) const
 {
     if (!mImplementation->IsLoaded())
         return kStatusNotLoaded;
     if (!inBlend && inTrack < 0)
         return kStatusInvalidArgument;
-    const HdrChoice choice{inBlend ? kRmdHdrBlend : kRmdHdrSingleTrack, inSettings,
+    const HdrChoice choice{inBlend ? kVmdHdrBlend : kVmdHdrSingleTrack, inSettings,
                            static_cast<std::uint64_t>(inTrack)};
     return mImplementation->mSidecar->Write(choice);
 }
@@ -70,4 +70,4 @@ SdkLutHandle Clip::LoadLut(const char* inPath) const
     return LoadLutFile(inPath, 0);
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -2,7 +2,7 @@
 #include "ClipImplementation.h"
 #include "Sensor.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 /// The picker averages a square of about this fraction of the picture's width.
@@ -54,4 +54,4 @@ Status Clip::GetWhiteBalanceAtPoint(Settings& ioSettings, std::uint64_t inFrame,
     return kStatusOK;
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

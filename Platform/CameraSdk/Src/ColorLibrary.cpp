@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 namespace OCIO = OCIO_NAMESPACE;
@@ -271,4 +271,4 @@ std::optional<Matrix> ApplyCdl(const Settings& inSettings, std::span<Color> ioCo
     });
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -9,7 +9,7 @@
 
 /// Everything that is asked of OpenColorIO. Any thread may ask. Calls run at once, but for the short step of each that
 /// the library does not let two threads take together. Once the process is exiting, nothing is answered.
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// Nothing when the text of a .cube file is no LUT. The text is parsed here, and the library is handed its tables,
 /// so that neither its file reader nor its caches of files are used. Fault site "sdk.read-lut", as the reading begins.
@@ -19,4 +19,4 @@ std::optional<Lattice> ReadLattice(std::string_view inText);
 /// follow them.
 std::optional<Matrix> ApplyCdl(const Settings& inSettings, std::span<Color> ioColors);
 
-} // namespace R3DSDK
+} // namespace VireoSDK

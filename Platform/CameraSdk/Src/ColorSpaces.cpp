@@ -2,7 +2,7 @@
 
 #include "Sensor.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 struct Primaries
@@ -107,4 +107,4 @@ Matrix Saturate(float inAmount)
     return result;
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

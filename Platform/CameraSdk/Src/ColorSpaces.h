@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 enum class ColorSpace : std::int32_t
 {
@@ -41,4 +41,4 @@ Matrix GetCameraTo(ColorSpace inSpace);
 /// Scales the distance from the grey of the same Rec.709 luminance.
 Matrix Saturate(float inAmount);
 
-} // namespace R3DSDK
+} // namespace VireoSDK

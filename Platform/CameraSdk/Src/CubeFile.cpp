@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 /// Twice the text of the largest tables that the reader takes, written with every digit of a float.
@@ -47,4 +47,4 @@ std::optional<velacore::utility::Guid> HashFile(const std::filesystem::path& inP
     return text ? std::optional(Hash(*text)) : std::nullopt;
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

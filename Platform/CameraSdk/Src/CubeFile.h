@@ -8,7 +8,7 @@
 #include <string_view>
 
 /// Reading a .cube file's bytes, for the LUT registry. Any thread.
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// The whole text, through one open. Nothing for a file that cannot be read, or whose head shows that it holds no
 /// table the reader takes: such a file is read no further than its head.
@@ -20,4 +20,4 @@ velacore::utility::Guid Hash(std::string_view inBytes);
 /// Of what ReadCube reads now; nothing when it reads nothing.
 std::optional<velacore::utility::Guid> HashFile(const std::filesystem::path& inPath);
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cmath>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 struct TableLimit
@@ -286,4 +286,4 @@ std::optional<CubeTables> ParseCube(std::string_view inText)
     return parser.Finish();
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -9,7 +9,7 @@
 
 /// The text of a .cube file: its head checked before the rest is read, and the whole parsed into its tables. Pure
 /// functions of the text; any thread.
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// The inputs that a table's first and last entries stand for, channel by channel.
 struct CubeDomain
@@ -44,4 +44,4 @@ bool MayHoldACube(std::string_view inHead, std::uint64_t inFileSize);
 /// finite and whose minimum is below its maximum in every channel.
 std::optional<CubeTables> ParseCube(std::string_view inText);
 
-} // namespace R3DSDK
+} // namespace VireoSDK

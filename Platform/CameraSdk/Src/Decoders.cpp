@@ -1,4 +1,4 @@
-#include "R3DSDK/Decoders.h"
+#include "VireoSDK/Decoders.h"
 
 #include "Binning.h"
 #include "ClipImplementation.h"
@@ -10,7 +10,7 @@
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 using velacore::debug::ShouldFail;
 
@@ -181,4 +181,4 @@ Status GpuDecoder::Open()
     return Start(AsyncDecoder::GetThreadsAvailable());
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <type_traits>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 /// Green is guessed from up to three samples away, and red and blue from the nearest pixels.
@@ -378,4 +378,4 @@ Floats Demosaicer::GetHighestExcess(int inRow, int inColumn)
     return LacksGreen(inRow) > 0 ? atRedOrBlue : atGreen;
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -3,7 +3,7 @@
 #include "Binning.h"
 #include "Grade.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// Turns sensor data into balanced light. It holds the memory for that, and serves one thread.
 class Demosaicer
@@ -30,4 +30,4 @@ private:
     Plane mGreen;       ///< Green at the red and blue samples, as the differences are; the mosaic holds the rest.
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK

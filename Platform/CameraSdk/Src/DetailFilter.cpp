@@ -1,6 +1,6 @@
 #include "DetailFilter.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 constexpr int kBlurredDown = 0;
@@ -48,4 +48,4 @@ PixelRow DetailFilter::Run(Planes& inLight, int inRow, int inHeight, Detail inDe
     return result;
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -3,7 +3,7 @@
 #include "Grade.h"
 #include "Planes.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// Softens, sharpens and denoises: splits a picture into a blur and the rest, and scales the rest's brightness and
 /// colour apart. It holds the memory for that, and serves one thread.
@@ -21,4 +21,4 @@ private:
     Planes mRows;
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK

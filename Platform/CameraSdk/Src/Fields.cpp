@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 template <class T>
@@ -71,4 +71,4 @@ Settings ReadAsShotSettings(const Metadata& inMetadata)
     return settings;
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "Metadata.h"
-#include "R3DSDK/Settings.h"
+#include "VireoSDK/Settings.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 using Settings = SdkImageProcessingSettings;
 
 inline constexpr std::int32_t kColorVersionLegacy1 = 1;
-inline constexpr std::int32_t kColorVersionIPP2 = 3;
+inline constexpr std::int32_t kColorVersionVPP2 = 3;
 inline constexpr float kLowestKelvin = 1800;
 inline constexpr float kHighestKelvin = 9400;
 inline constexpr float kLargestTint = 100;
@@ -36,8 +36,8 @@ inline constexpr Field<float> kFloatFields[] = {
     {"contrast", &Settings::mContrast, -1, 1, "contrast"},
     {"brightness", &Settings::mBrightness, -10, 10, "brightness"},
     {"shadow", &Settings::mShadow, -2, 2, "shadow"},
-    {"drx", &Settings::mDRX, 0, 1},
-    {"flut", &Settings::mFLUT, -8, 8},
+    {"hrx", &Settings::mHRX, 0, 1},
+    {"flex", &Settings::mFLEX, -8, 8},
     {"pdlog_gamma", &Settings::mPDlogGamma, 0, 2.2f},
     {"lgg_lift_red", &Settings::mLGGLiftRed, -1, 1},
     {"lgg_lift_green", &Settings::mLGGLiftGreen, -1, 1},
@@ -61,7 +61,7 @@ inline constexpr Field<float> kFloatFields[] = {
 };
 
 inline constexpr Field<std::int32_t> kCodeFields[] = {
-    {"color_version", &Settings::mColorVersion, kColorVersionLegacy1, kColorVersionIPP2, "color_version"},
+    {"color_version", &Settings::mColorVersion, kColorVersionLegacy1, kColorVersionVPP2, "color_version"},
     {"gamma_curve", &Settings::mGammaCurve, INT32_MIN, INT32_MAX},
     {"color_space", &Settings::mColorSpace, INT32_MIN, INT32_MAX},
     {"debayer_detail", &Settings::mDebayerDetail, 0, 2},
@@ -78,10 +78,10 @@ inline constexpr Field<std::uint64_t> kWideFields[] = {
     {"pdlog_white", &Settings::mPDlogWhite, 512, 1023},
 };
 
-inline constexpr Field<std::uint32_t> kLevelFields[] = {{"ipp2_level", &Settings::mIPP2Level, 100, 10000}};
+inline constexpr Field<std::uint32_t> kLevelFields[] = {{"vpp2_level", &Settings::mVPP2Level, 100, 10000}};
 
 inline constexpr Field<std::uint8_t> kFlagFields[] = {
-    {"deb", &Settings::mDEB, 0, 1},
+    {"teb", &Settings::mTEB, 0, 1},
     {"cdl_enabled", &Settings::mCDLEnabled, 0, 1},
 };
 
@@ -117,4 +117,4 @@ Settings ReadAsShotSettings(const Metadata& inMetadata);
 /// Into -1 to 1; NaN gives 0.
 float LimitHdrBias(float inBias);
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -14,7 +14,7 @@
 #include <deque>
 #include <mutex>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 constexpr std::size_t kGradesKept = 16;
@@ -23,19 +23,19 @@ constexpr std::int32_t kPrimaryRawDevelopment = 0;
 constexpr float kDebayerGains[] = {0.3f, 0.65f, 1};
 constexpr float kSharpnessGains[] = {1, 1.3f, 1.7f, 2.2f};
 constexpr float kDenoiseGains[] = {1, 0.85f, 0.7f, 0.55f, 0.4f, 0.25f, 0.1f};
-constexpr float kDEBGain = 0.35f;
+constexpr float kTEBGain = 0.35f;
 constexpr float kLegacy1Saturation = 0.9f;
 
-bool IsIPP2(const Settings& inSettings)
+bool IsVPP2(const Settings& inSettings)
 {
-    return inSettings.mColorVersion == kColorVersionIPP2;
+    return inSettings.mColorVersion == kColorVersionVPP2;
 }
 
-/// Primary raw development is the IPP2 pipeline with a log output and no grade.
+/// Primary raw development is the VPP2 pipeline with a log output and no grade.
 void RemoveGrading(Settings& ioSettings)
 {
     ioSettings.mColorSpace = static_cast<std::int32_t>(ColorSpace::WideGamut);
-    ioSettings.mGammaCurve = static_cast<std::int32_t>(GammaCurve::Log3G10);
+    ioSettings.mGammaCurve = static_cast<std::int32_t>(GammaCurve::SceneLog10);
     ioSettings.mContrast = 0;
     ioSettings.mCDLEnabled = ioSettings.mLutEnabled = 0;
     for (const auto& curve : kCurveFields)
@@ -46,14 +46,14 @@ Balance BakeBalance(const Settings& inSettings)
 {
     const Color response = GetResponse({inSettings.mKelvin, inSettings.mTint});
     return {Invert(Diagonal(response)) * Color{1 / kCodesPerLevel, 1 / kCodesPerLevel, 1 / kCodesPerLevel},
-            kClipLevel / *std::max_element(response.begin(), response.end()), IsIPP2(inSettings) ? 0 : inSettings.mDRX};
+            kClipLevel / *std::max_element(response.begin(), response.end()), IsVPP2(inSettings) ? 0 : inSettings.mHRX};
 }
 
 Detail BakeDetail(const Settings& inSettings)
 {
     const float debayer = kDebayerGains[inSettings.mDebayerDetail];
-    Detail detail = {debayer, inSettings.mDEB ? debayer * kDEBGain : debayer};
-    if (!IsIPP2(inSettings))
+    Detail detail = {debayer, inSettings.mTEB ? debayer * kTEBGain : debayer};
+    if (!IsVPP2(inSettings))
     {
         detail.mLumaGain *= kSharpnessGains[inSettings.mOLPFCompensation];
         detail.mChromaGain *= kDenoiseGains[inSettings.mChromaDenoise];
@@ -67,13 +67,13 @@ Matrix BakeMatrix(const Settings& inSettings)
         const float gain = static_cast<float>(inSettings.mISO) / kBaseISO * std::exp2(inStops);
         return Diagonal({gain, gain, gain}) * GetCameraTo(static_cast<ColorSpace>(inSettings.mColorSpace));
     };
-    if (IsIPP2(inSettings))
+    if (IsVPP2(inSettings))
         return expose(inSettings.mExposureAdjust);
 
     const bool first = inSettings.mColorVersion == kColorVersionLegacy1;
     return Saturate(inSettings.mSaturation * (first ? kLegacy1Saturation : 1)) *
            Diagonal({inSettings.mGainRed, inSettings.mGainGreen, inSettings.mGainBlue}) *
-           expose(inSettings.mExposure + (first ? 0 : inSettings.mFLUT));
+           expose(inSettings.mExposure + (first ? 0 : inSettings.mFLEX));
 }
 
 std::vector<Color> BakeTones(const Settings& inSettings)
@@ -94,7 +94,7 @@ std::vector<Color> BakeTones(const Settings& inSettings)
 std::shared_ptr<const Grade> Bake(Settings inSettings)
 {
     LimitProcessingSettings(inSettings);
-    if (IsIPP2(inSettings) && inSettings.mImagePipeline == kPrimaryRawDevelopment)
+    if (IsVPP2(inSettings) && inSettings.mImagePipeline == kPrimaryRawDevelopment)
         RemoveGrading(inSettings);
 
     const auto grade = std::make_shared<Grade>();
@@ -103,7 +103,7 @@ std::shared_ptr<const Grade> Bake(Settings inSettings)
     grade->mToOutput = BakeMatrix(inSettings);
 
     std::vector<Color> tones = BakeTones(inSettings);
-    if (IsIPP2(inSettings) && inSettings.mCDLEnabled)
+    if (IsVPP2(inSettings) && inSettings.mCDLEnabled)
     {
         grade->mCdlSaturation = ApplyCdl(inSettings, tones);
         if (!grade->mCdlSaturation)
@@ -111,7 +111,7 @@ std::shared_ptr<const Grade> Bake(Settings inSettings)
     }
     grade->mTones.Fill(tones);
 
-    if (IsIPP2(inSettings) && inSettings.mLutEnabled)
+    if (IsVPP2(inSettings) && inSettings.mLutEnabled)
     {
         const std::shared_ptr<const Lut> lut = FindLut(inSettings.mLutHandle);
         if (!lut && IsLetGo(inSettings.mLutHandle))
@@ -156,4 +156,4 @@ std::shared_ptr<const Grade> GetGrade(const Settings& inSettings)
     return grade;
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// From sensor codes to balanced light.
 struct Balance
@@ -57,4 +57,4 @@ struct Grade
 /// the LUT of their handle has been let go.
 std::shared_ptr<const Grade> GetGrade(const Settings& inSettings);
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 /// The dark exposure's share where the normal one is sound.
@@ -42,7 +42,7 @@ Pixels Compress(const Pixels& inLight, float inAmount)
 void BlendExposures(PixelRow ioNormal, PixelRow inDark, int inWidth, float inClipLevel,
                     const SdkHdrProcessingSettings& inSettings)
 {
-    const bool followsMotion = inSettings.mBlendKind == SdkHdrBlendKind::MagicMotion;
+    const bool followsMotion = inSettings.mBlendKind == SdkHdrBlendKind::SmoothMotion;
     const float compression = kCompressionPerBias * (1 + LimitHdrBias(inSettings.mBias));
     for (int x = 0; x < inWidth; x += kLanes)
     {
@@ -55,4 +55,4 @@ void BlendExposures(PixelRow ioNormal, PixelRow inDark, int inWidth, float inCli
     }
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// Four neighbouring pixels at a time, in the vector registers that every 64-bit processor has.
 inline constexpr int kLanes = 4;
@@ -119,4 +119,4 @@ inline Pixels Clamp(const Pixels& inPixels, float inHighest = 1)
     return {Clamp(inPixels.mRed, inHighest), Clamp(inPixels.mGreen, inHighest), Clamp(inPixels.mBlue, inHighest)};
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// A LUT as a cube of colours from 0 to 1, red running fastest.
 struct Lattice
@@ -45,4 +45,4 @@ inline Pixels Lattice::Apply(const Pixels& inPixels) const
     return {channels[kRed], channels[kGreen], channels[kBlue]};
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -17,7 +17,7 @@
 #include <random>
 #include <unordered_map>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 namespace fs = std::filesystem;
@@ -232,4 +232,4 @@ const char* GetLutName(SdkLutHandle inHandle)
     return velacore::Immortal<Registry>().FindName(inHandle);
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

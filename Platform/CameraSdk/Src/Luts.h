@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Lattice.h"
-#include "R3DSDK/Settings.h"
+#include "VireoSDK/Settings.h"
 
 #include <filesystem>
 #include <memory>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// A LUT file as it was when it was loaded. It never changes. The latest versions of each file are kept, and an
 /// earlier one as long as something holds it.
@@ -30,4 +30,4 @@ bool IsLutFileName(const std::filesystem::path& inPath);
 /// As LoadLutFile, for a path that a file in the given (absolute) folder holds. A bare name stays the LUT's name.
 SdkLutHandle LoadLutNamedIn(const std::filesystem::path& inFolder, const std::string& inPath);
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// Red, green and blue, or X, Y and Z.
 using Color = std::array<float, 3>;
@@ -60,4 +60,4 @@ constexpr Matrix Invert(const Matrix& inMatrix)
     return Diagonal({scale, scale, scale}) * FromColumns(cross(1, 2), cross(2, 0), cross(0, 1));
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -2,7 +2,7 @@
 
 #include "Numbers.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 bool Metadata::Has(std::string_view inKey) const
 {
@@ -30,4 +30,4 @@ std::int32_t Metadata::GetInt(std::string_view inKey) const
     return fits ? static_cast<std::int32_t>(static_cast<std::int64_t>(value)) : 0;
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// The items that the SDK itself acts on.
 namespace Keys {
@@ -34,4 +34,4 @@ struct Metadata
     std::map<std::string, std::string, std::less<>> mItems;
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// Reads a text that is one decimal number, whatever the locale. Any other text leaves the value alone.
 template <class T>
@@ -28,4 +28,4 @@ std::string FormatValue(T inValue)
     return {text.data(), std::to_chars(text.data(), text.data() + text.size(), inValue).ptr};
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

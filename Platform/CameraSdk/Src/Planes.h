@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// An index that is at most `inSize` - 1 outside, mirrored back in. It stays even or odd, and so keeps its filter.
 inline int Reflect(int inIndex, int inSize)
@@ -138,4 +138,4 @@ private:
     int mWidth = 0;
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -1,6 +1,6 @@
 #include "Render.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 Ints PackBytes(const Pixels& inSignal)
@@ -66,4 +66,4 @@ void RenderRow(PixelRow ioRow, int inWidth, const Grade& inGrade, SdkPixelType i
         Write<PackFloats>(ioRow, inWidth, outPixels);
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

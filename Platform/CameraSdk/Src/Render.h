@@ -2,9 +2,9 @@
 
 #include "Grade.h"
 #include "Planes.h"
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// 0 for an unknown type.
 std::size_t GetBytesPerPixel(SdkPixelType inType);
@@ -12,4 +12,4 @@ std::size_t GetBytesPerPixel(SdkPixelType inType);
 /// Grades a row of balanced light, using it up, and writes exactly `inWidth` pixels at any alignment.
 void RenderRow(PixelRow ioRow, int inWidth, const Grade& inGrade, SdkPixelType inType, std::byte* outPixels);
 
-} // namespace R3DSDK
+} // namespace VireoSDK

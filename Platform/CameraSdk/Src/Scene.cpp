@@ -6,7 +6,7 @@
 #include <numbers>
 
 // Colours are linear Rec.709, places fractions of the picture.
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 struct Area
@@ -220,4 +220,4 @@ void SceneTrack::Record(int inColumn, int inRow, const Color& inLight)
         static_cast<SensorSample>(std::clamp(kBlackCode + (light + noise) * kCodesPerLevel, 0.f, kWhiteCode));
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

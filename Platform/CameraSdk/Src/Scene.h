@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ClipFormat.h"
-#include "R3DSDK/ClipMaker.h"
+#include "VireoSDK/ClipMaker.h"
 #include "Sensor.h"
 
 #include <span>
 #include <vector>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// One track of the test scene, as the sensor records it.
 class SceneTrack
@@ -32,4 +32,4 @@ private:
     std::vector<SensorSample> mSamples;
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 /// Red and blue fill later than green, which leaves something to recover highlights from.
@@ -55,4 +55,4 @@ WhiteBalance FindWhiteBalance(const Color& inResponse)
     return {kelvin, std::clamp(tint, -kLargestTint, kLargestTint)};
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -3,7 +3,7 @@
 #include "Matrix.h"
 
 /// The camera that the clips come from. Light is linear, with 1 for a white card at the base ISO.
-namespace R3DSDK {
+namespace VireoSDK {
 
 inline constexpr float kBaseISO = 800;
 inline constexpr float kMidGrey = 0.18f;
@@ -36,4 +36,4 @@ Color GetResponse(WhiteBalance inLight);
 /// The inverse, for any multiple of a response whose channels are above 0. The answer is within the settings' range.
 WhiteBalance FindWhiteBalance(const Color& inResponse);
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -8,18 +8,18 @@
 #include "velacore/Immortal.h"
 #include "velacore/SidecarLimits.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 namespace fs = std::filesystem;
 
 using velacore::sidecar::kMostBytes;
-constexpr char kNewSidecar[] = "<rmd/>";
+constexpr char kNewSidecar[] = "<vmd/>";
 
 constexpr const char* kPathToModules[] = {"looks2", "looklist", "look", "lookmodules"};
 constexpr char kModule[] = "module";
 constexpr char kModuleName[] = "name";
-constexpr char kOurModuleName[] = "R3DIPS";
+constexpr char kOurModuleName[] = "VRWIPS";
 constexpr char kSettings[] = "settings";
 constexpr char kLut[] = "creative3dlut";
 constexpr char kLutPath[] = "lut_path";
@@ -60,13 +60,13 @@ HdrChoice ReadHdr(const Xml::Element* inHdr)
     const std::string mode = Xml::GetAttribute(inHdr, kHdrMode);
     if (mode == kModeTrack)
     {
-        choice.mKind = kRmdHdrSingleTrack;
+        choice.mKind = kVmdHdrSingleTrack;
         ParseValue(Xml::GetAttribute(inHdr, kHdrTrack), choice.mTrack);
     }
     else if (mode == kModeSimple || mode == kModeMotion)
     {
-        choice.mKind = kRmdHdrBlend;
-        choice.mBlend.mBlendKind = mode == kModeMotion ? SdkHdrBlendKind::MagicMotion : SdkHdrBlendKind::Simple;
+        choice.mKind = kVmdHdrBlend;
+        choice.mBlend.mBlendKind = mode == kModeMotion ? SdkHdrBlendKind::SmoothMotion : SdkHdrBlendKind::Simple;
         ParseValue(Xml::GetAttribute(inHdr, kHdrBias), choice.mBlend.mBias);
         choice.mBlend.mBias = LimitHdrBias(choice.mBlend.mBias);
     }
@@ -75,14 +75,14 @@ HdrChoice ReadHdr(const Xml::Element* inHdr)
 
 void WriteHdr(Xml::Element& ioHdr, const HdrChoice& inChoice)
 {
-    if (inChoice.mKind == kRmdHdrSingleTrack)
+    if (inChoice.mKind == kVmdHdrSingleTrack)
     {
         Xml::SetAttribute(ioHdr, kHdrMode, kModeTrack);
         Xml::SetAttribute(ioHdr, kHdrTrack, FormatValue(inChoice.mTrack));
         Xml::RemoveAttribute(ioHdr, kHdrBias);
         return;
     }
-    const bool motion = inChoice.mBlend.mBlendKind == SdkHdrBlendKind::MagicMotion;
+    const bool motion = inChoice.mBlend.mBlendKind == SdkHdrBlendKind::SmoothMotion;
     Xml::SetAttribute(ioHdr, kHdrMode, motion ? kModeMotion : kModeSimple);
     Xml::SetAttribute(ioHdr, kHdrBias, FormatValue(inChoice.mBlend.mBias));
     Xml::RemoveAttribute(ioHdr, kHdrTrack);
@@ -165,7 +165,7 @@ void SidecarContent::ApplyTo(Settings& ioSettings) const
     });
 }
 
-Sidecar::Sidecar(fs::path inClipPath) : mPath(std::move(inClipPath.replace_extension(".rmd"))) {}
+Sidecar::Sidecar(fs::path inClipPath) : mPath(std::move(inClipPath.replace_extension(".vmd"))) {}
 
 std::shared_ptr<const SidecarContent> Sidecar::Read() const
 {
@@ -203,4 +203,4 @@ Status Sidecar::Write(const HdrChoice& inChoice) const
     return Update(mPath, [&](Xml::Element& ioModule) { WriteHdr(Xml::FindOrAddChild(ioModule, kHdr), inChoice); });
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Fields.h"
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
 #include <filesystem>
 #include <mutex>
 #include <optional>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 struct LutChoice
 {
@@ -17,7 +17,7 @@ struct LutChoice
 
 struct HdrChoice
 {
-    RmdHdrChoice mKind = kRmdHdrNotSet;
+    VmdHdrChoice mKind = kVmdHdrNotSet;
     SdkHdrProcessingSettings mBlend;
     std::uint64_t mTrack = 0;
 };
@@ -53,4 +53,4 @@ private:
     mutable std::shared_ptr<const SidecarContent> mContent;
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK

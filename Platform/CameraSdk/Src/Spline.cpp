@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 constexpr int kPoints = 5;
@@ -51,4 +51,4 @@ float Spline::operator()(float inX) const
     return std::lerp(mYs[next - 1], mYs[next], (inX - mXs[next - 1]) / (mXs[next] - mXs[next - 1]));
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

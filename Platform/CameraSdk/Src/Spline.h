@@ -1,10 +1,10 @@
 #pragma once
 
-#include "R3DSDK/Settings.h"
+#include "VireoSDK/Settings.h"
 
 #include <vector>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// A tone curve as the curve editor draws it: the uniform cubic B-spline of the five points that starts in the first
 /// and ends in the last, flat beyond them. Where the points make it run backwards, it jumps.
@@ -20,4 +20,4 @@ private:
     std::vector<float> mYs;
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 constexpr float kHighestSingleFrameRate = 30;
@@ -52,4 +52,4 @@ std::string FormatTimecode(std::string_view inStart, std::uint64_t inFrame, floa
     return time + ':' + TwoDigits(frame);
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -5,7 +5,7 @@
 #include <bit>
 #include <span>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// A function of linear light as a table for each channel. The entries are evenly spaced in the bits of a float,
 /// which is nearly even in stops and needs no logarithm to look up.
@@ -65,4 +65,4 @@ private:
     float mValues[kChannels][kEntries] = {};
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 /// Leaves light below the knee alone and bends the rest so that `mWhite` arrives at 1.
@@ -100,9 +100,9 @@ float Encode(float inLight, const Settings& inSettings)
         return EncodeDensity(inLight, inSettings, 985 - 685);
 
     // Our own approximations of the camera maker's curves. The toes of the first two put mid-grey at a third.
-    case GammaCurve::Log3G10:
+    case GammaCurve::SceneLog10:
         return EncodeLog(inLight, 0.0059f, 10);
-    case GammaCurve::Log3G12:
+    case GammaCurve::SceneLog12:
         return EncodeLog(inLight, 0.00288f, 12);
     case GammaCurve::MakerLog:
         return EncodeLog(inLight, 0.01f, 5);
@@ -128,13 +128,13 @@ float ShapeLegacyLight(float inLight, const Settings& inSettings)
     const float shadow = inSettings.mColorVersion == kColorVersionLegacy1 ? 0 : inSettings.mShadow;
     const float light = std::max(0.f, inLight + shadow * kShadowStrength * std::exp(-inLight / kShadowReach));
     // Mixed in stops: a linear mix would leave the highlights above white for most of the slider's way.
-    return std::pow(light, 1 - inSettings.mDRX) * std::pow(RollOff(light, kRecovery), inSettings.mDRX);
+    return std::pow(light, 1 - inSettings.mHRX) * std::pow(RollOff(light, kRecovery), inSettings.mHRX);
 }
 
-float ShapeIPP2Light(float inLight, const Settings& inSettings)
+float ShapeVPP2Light(float inLight, const Settings& inSettings)
 {
     // The log output is there to carry the scene's light to a later grade.
-    if (static_cast<GammaCurve>(inSettings.mGammaCurve) == GammaCurve::Log3G10)
+    if (static_cast<GammaCurve>(inSettings.mGammaCurve) == GammaCurve::SceneLog10)
         return inLight;
     return ToneMap(inLight, kToneMapContrasts[inSettings.mOutputToneMap], kRollOffs[inSettings.mHighlightRollOff]);
 }
@@ -156,15 +156,15 @@ float AddContrast(float inSignal, float inAmount)
 
 float LightToSignal(float inLight, const Settings& inSettings)
 {
-    const bool ipp2 = inSettings.mColorVersion == kColorVersionIPP2;
+    const bool vpp2 = inSettings.mColorVersion == kColorVersionVPP2;
     return Clip01(
-        Encode(ipp2 ? ShapeIPP2Light(inLight, inSettings) : ShapeLegacyLight(inLight, inSettings), inSettings));
+        Encode(vpp2 ? ShapeVPP2Light(inLight, inSettings) : ShapeLegacyLight(inLight, inSettings), inSettings));
 }
 
 float AdjustSignal(float inSignal, int inChannel, const Settings& inSettings)
 {
     const float contrasted = AddContrast(inSignal, inSettings.mContrast);
-    if (inSettings.mColorVersion == kColorVersionIPP2)
+    if (inSettings.mColorVersion == kColorVersionVPP2)
         return contrasted;
 
     const Color lift = {inSettings.mLGGLiftRed, inSettings.mLGGLiftGreen, inSettings.mLGGLiftBlue};
@@ -175,4 +175,4 @@ float AdjustSignal(float inSignal, int inChannel, const Settings& inSettings)
     return std::pow(stretched, 1 / std::max(gamma[inChannel], kSmallestGamma));
 }
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -2,7 +2,7 @@
 
 #include "Fields.h"
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 enum class GammaCurve : std::int32_t
 {
@@ -20,8 +20,8 @@ enum class GammaCurve : std::int32_t
     MakerGamma4 = 12,
     Hdr2084 = 14,
     BT1886 = 15,
-    Log3G12 = 16,
-    Log3G10 = 18,
+    SceneLog12 = 16,
+    SceneLog10 = 18,
 };
 
 /// From the linear light of one channel to its signal, 0 to 1, by the tone controls of the settings' pipeline and
@@ -31,4 +31,4 @@ float LightToSignal(float inLight, const Settings& inSettings);
 /// The controls that follow on the signal: brightness, contrast, and lift, gamma and gain.
 float AdjustSignal(float inSignal, int inChannel, const Settings& inSettings);
 
-} // namespace R3DSDK
+} // namespace VireoSDK

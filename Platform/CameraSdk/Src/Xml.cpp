@@ -13,7 +13,7 @@
 
 #include <unordered_set>
 
-namespace R3DSDK::Xml {
+namespace VireoSDK::Xml {
 
 using namespace xercesc;
 using velacore::UTF16ToUTF8;
@@ -263,4 +263,4 @@ void RemoveIfEmpty(Element& ioElement)
     parent.removeChild(&ioElement);
 }
 
-} // namespace R3DSDK::Xml
+} // namespace VireoSDK::Xml

@@ -8,7 +8,7 @@
 #include <string>
 
 /// What the sidecar needs of Xerces, in UTF-8. The host initialises and terminates Xerces: keep none of its objects.
-namespace R3DSDK::Xml {
+namespace VireoSDK::Xml {
 
 using Element = xercesc::DOMElement;
 using Attributes = std::map<std::string, std::string>;
@@ -39,4 +39,4 @@ Element& FindOrAddChild(Element& ioParent, const char* inName);
 /// Removes an element that has no attribute and no content, and the line that it stood on.
 void RemoveIfEmpty(Element& ioElement);
 
-} // namespace R3DSDK::Xml
+} // namespace VireoSDK::Xml

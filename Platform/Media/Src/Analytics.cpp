@@ -36,7 +36,7 @@ void QDXUsageLogger::LogEvent(const QDXEvent& inEvent)
 
 } // namespace velaappsupport::analytics
 
-std::string Marlowe::RawQDXUtility::FromREDRawColorSpaceToString(std::int32_t inColorSpace, std::int32_t inGammaCurve)
+std::string Marlowe::RawQDXUtility::FromVireoRawColorSpaceToString(std::int32_t inColorSpace, std::int32_t inGammaCurve)
 {
     static const std::map<std::int32_t, std::string> kColorSpaces = {{1, "Rec.709"}, {15, "Wide gamut"}};
     static const std::map<std::int32_t, std::string> kGammaCurves = {{15, "BT.1886"}, {18, "Log"}};

@@ -82,7 +82,7 @@ void RegisterStaticPlugin(PluginType inType, std::string_view inName, const Plug
 
 } // namespace HC
 
-void AR::InstantiateRedSupport()
+void AR::InstantiateVireoSupport()
 {
     static std::atomic_flag sInstantiated;
     if (!sInstantiated.test_and_set())

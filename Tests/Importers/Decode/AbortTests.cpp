@@ -17,7 +17,7 @@ TEST_P(RawRoad, CancelAbortsItsOwnJobOnly)
     mImporter->Initiate(other);
     EXPECT_EQ(mImporter->Cancel(mRequest), 0);
     EXPECT_EQ(mLog.Count("Set AbortDecode flag for frame 1\r\n"), 1);
-    EXPECT_EQ(mLog.Count("REDAsyncImporter: Cancelled decode for frame 1\r\n"), 1);
+    EXPECT_EQ(mLog.Count("VireoAsyncImporter: Cancelled decode for frame 1\r\n"), 1);
 
     mFaults.Release(mDecodeSite);
     EXPECT_TRUE(AwaitFrame(other));

@@ -17,7 +17,7 @@ TEST_P(EveryRoad, AnInitiatedFrameArrivesInTheCacheAndCanBeAskedForAgain)
     for (int round = 1; round <= 2; ++round)
     {
         EXPECT_EQ(mImporter->Initiate(mRequest), 0);
-        ASSERT_TRUE(mLog.WaitFor("REDAsyncImporter: Auto-cleaned frame 1, remaining: 0\r\n", round));
+        ASSERT_TRUE(mLog.WaitFor("VireoAsyncImporter: Auto-cleaned frame 1, remaining: 0\r\n", round));
         EXPECT_TRUE(BytesOf(GetFrameCache().Take(mRequest.AsKey())) == expected);
     }
 
@@ -29,7 +29,7 @@ TEST_P(EveryRoad, APendingRequestIsDecodedOnce)
 {
     InitiateAndHold(mRequest);
     EXPECT_EQ(mImporter->Initiate(mRequest), 0);
-    EXPECT_EQ(mLog.Count("REDAsyncImporter: Decode already pending for frame 1\r\n"), 1);
+    EXPECT_EQ(mLog.Count("VireoAsyncImporter: Decode already pending for frame 1\r\n"), 1);
 
     mFaults.Release(mDecodeSite);
     EXPECT_TRUE(AwaitFrame(mRequest));
@@ -104,7 +104,7 @@ TEST_P(LegacyRoad, AFlushSparesOnlyTheTasksThatHaveStarted)
 TEST_P(EveryRoad, AnImporterOutlivesTheClipAndItsInformation)
 {
     const FrameRequest later = MakeRequest(2);
-    const std::u16string otherPath = velacore::UTF8ToUTF16(MakeClip(SmallClip(), "other.r3d"));
+    const std::u16string otherPath = velacore::UTF8ToUTF16(MakeClip(SmallClip(), "other.vrw"));
     imFileAccessRec8 access{};
     imOpenClipRec reopen = {{}, otherPath.c_str(), {}, mClip.GetInstance(), {}, 1000};
     EXPECT_EQ(mModule.Call(39, &access, &reopen), 0);
@@ -136,7 +136,7 @@ TEST_F(AsyncEntry, AnswersWhatItDoesNotServeAndWhatHasNoImporter)
         EXPECT_EQ(entry(selector, nullptr), 0) << "selector " << selector;
     for (const int selector : {0, 1, 3, 5, 6, 7})
         EXPECT_EQ(entry(selector, &withoutImporter), 0) << "selector " << selector;
-    EXPECT_EQ(mLog.Count("REDAsyncImporter"), 0);
+    EXPECT_EQ(mLog.Count("VireoAsyncImporter"), 0);
 }
 
 TEST_F(AsyncEntry, ARequestWithoutAFormatAnswers2)
@@ -171,7 +171,7 @@ TEST_F(AsyncEntry, AfterSelector8NoImporterIsMade)
     const std::string before(AsBytes(record));
     EXPECT_EQ(mModule.Call(46, &record), 99);
     EXPECT_SAME_BYTES(AsBytes(record), before);
-    EXPECT_EQ(mLog.Count("REDAsyncImporter: Init called with null parameters\r\n"), 1);
+    EXPECT_EQ(mLog.Count("VireoAsyncImporter: Init called with null parameters\r\n"), 1);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "DecodeTest.h"
 
-#include "R3DSDK/Settings.h"
+#include "VireoSDK/Settings.h"
 
 #include <chrono>
 #include <future>
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(Lut, ThePathHoldsOverTheStoredHandleAndTheFlagOverBoth)
 {
-    const SdkLutHandle green = R3DSDK::LoadLutFile(mGreen.c_str(), 0);
+    const SdkLutHandle green = VireoSDK::LoadLutFile(mGreen.c_str(), 0);
     EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, mRed, green)), kRed);
     EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, "", green)), kGreen);
     EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, mFolder / "missing.cube", green)), mUngraded);
@@ -64,29 +64,29 @@ TEST_F(Lut, AFileIsFoundOnceItIsThereAndThenNotReadAgain)
 
 TEST_F(Lut, EachClipGetsThatOfItsOwnSidecarAsItIsNow)
 {
-    WriteFile(mFolder / "clip.rmd", SidecarNaming("red.cube"));
-    WriteFile(mFolder / "other.rmd", SidecarNaming("green.cube"));
-    Host::Clip& other = OpenClip(MakeClip(SmallClip(), "other.r3d"));
+    WriteFile(mFolder / "clip.vmd", SidecarNaming("red.cube"));
+    WriteFile(mFolder / "other.vmd", SidecarNaming("green.cube"));
+    Host::Clip& other = OpenClip(MakeClip(SmallClip(), "other.vrw"));
     EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, "SideCarLut")), kRed);
     EXPECT_EQ(FirstPixel(other, WithLut(other, "SideCarLut")), kGreen);
 
     other.LoadOptions(WithLut(other, WriteFile(mFolder / "blue.cube", ConstantLut(0, 0, 1))).mOptions);
     other.RunSettingsCommand(imCommandSaveSidecar);
-    std::filesystem::remove(mFolder / "clip.rmd");
+    std::filesystem::remove(mFolder / "clip.vmd");
     EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, "SideCarLut")), mUngraded);
     EXPECT_EQ(FirstPixel(other, WithLut(other, "SideCarLut")), kBlue);
 }
 
 TEST_F(Lut, TheCamerasLutIsFoundOnceItIsThereAndAReplacedClipHasItsOwn)
 {
-    const std::string path = MakeClip(SmallClip({{"lut_file", "camera.cube"}}), "camera.r3d");
+    const std::string path = MakeClip(SmallClip({{"lut_file", "camera.cube"}}), "camera.vrw");
     const Host::Clip& camera = OpenClip(path);
     EXPECT_EQ(FirstPixel(camera, WithLut(camera, "SideCarLut")), mUngraded);
     WriteFile(mFolder / "camera.cube", ConstantLut(0, 0, 1));
     EXPECT_EQ(FirstPixel(camera, WithLut(camera, "SideCarLut")), kBlue);
 
     CloseClips();
-    MakeClip(SmallClip({{"lut_file", "green.cube"}}), "camera.r3d");
+    MakeClip(SmallClip({{"lut_file", "green.cube"}}), "camera.vrw");
     const Host::Clip& replaced = OpenClip(path);
     EXPECT_EQ(FirstPixel(replaced, WithLut(replaced, "SideCarLut")), kGreen);
 }
@@ -102,7 +102,7 @@ TEST_F(Lut, ASidecarThatKeepsChangingIsNotReadForEveryFrameAndItsChangesStillSho
     constexpr int kReadsInALook = 2;
     constexpr int kFrames = 100;
 
-    const std::string sidecar = WriteFile(mFolder / "clip.rmd", SidecarNaming("look.cube"));
+    const std::string sidecar = WriteFile(mFolder / "clip.vmd", SidecarNaming("look.cube"));
     WriteFile(mFolder / "look.cube", ConstantLut(1, 0, 0));
     const FrameRequest request = WithLut(mClip, "SideCarLut");
     const OpenCount count(sidecar);
@@ -129,7 +129,7 @@ TEST_F(Lut, WhileOneFrameReadsAChangedLutAgainTheOthersKeepToTheLastOne)
 {
     // Only a hang takes this long.
     static constexpr auto kHang = std::chrono::seconds(30);
-    WriteFile(mFolder / "clip.rmd", SidecarNaming("look.cube"));
+    WriteFile(mFolder / "clip.vmd", SidecarNaming("look.cube"));
     WriteFile(mFolder / "look.cube", ConstantLut(1, 0, 0));
     const FrameRequest request = WithLut(mClip, "SideCarLut");
     EXPECT_EQ(FirstPixel(mClip, request), kRed);
@@ -154,16 +154,16 @@ TEST_F(Lut, ASidecarsLutThatCannotBeLoadedIsTracedOnceForEachClip)
 {
     const std::string missing = mFolder / "looks/missing.cube";
     const std::string broken = WriteFile(mFolder / "broken.cube", "LUT_3D_SIZE 2\n");
-    WriteFile(mFolder / "clip.rmd", SidecarNaming(missing));
-    WriteFile(mFolder / "other.rmd", SidecarNaming("broken.cube"));
-    const Host::Clip& other = OpenClip(MakeClip(SmallClip(), "other.r3d"));
+    WriteFile(mFolder / "clip.vmd", SidecarNaming(missing));
+    WriteFile(mFolder / "other.vmd", SidecarNaming("broken.cube"));
+    const Host::Clip& other = OpenClip(MakeClip(SmallClip(), "other.vrw"));
     for (int frame = 0; frame < 3; ++frame)
     {
         EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, "SideCarLut")), mUngraded);
         EXPECT_EQ(FirstPixel(other, WithLut(other, "SideCarLut")), mUngraded);
     }
 
-    const std::string trace = "REDDecodeCoordinator: The LUT that the clip's sidecar names cannot be loaded: ";
+    const std::string trace = "VireoDecodeCoordinator: The LUT that the clip's sidecar names cannot be loaded: ";
     EXPECT_EQ(mLog.Count(trace), 2);
     EXPECT_EQ(mLog.Count(trace + missing + "\r\n"), 1);
     EXPECT_EQ(mLog.Count(trace + broken + "\r\n"), 1);
@@ -174,7 +174,7 @@ TEST_F(Lut, ARawHeaderCarriesALiveHandle)
     FrameRequest request = WithLut(mClip, mRed, 12345);
     request.mFormat.mPixelFormat = CvPixelFormat::RawCPU;
     const std::string frame = BytesOf(mClip.GetFrame(request));
-    EXPECT_STREQ(R3DSDK::GetLutName(Peek<SdkLutHandle>(frame, 48 + 368)), mRed.c_str());
+    EXPECT_STREQ(VireoSDK::GetLutName(Peek<SdkLutHandle>(frame, 48 + 368)), mRed.c_str());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "DecodeTest.h"
 
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
 #include <set>
 
@@ -24,7 +24,7 @@ struct BareDecode
 
 std::string Develop(const std::string& inPath, const BareDecode& inDecode)
 {
-    const R3DSDK::Clip clip(inPath.c_str());
+    const VireoSDK::Clip clip(inPath.c_str());
     SdkImageProcessingSettings settings;
     clip.GetDefaultSettings(settings);
     settings.mKelvin = inDecode.mKelvin;
@@ -39,7 +39,7 @@ std::string Develop(const std::string& inPath, const BareDecode& inDecode)
                               .mHdrSettings = inDecode.mBlend ? &*inDecode.mBlend : nullptr};
     EXPECT_EQ(inDecode.mBlend ? clip.DecodeVideoFrame(inDecode.mFrame, job)
                               : clip.DecodeVideoFrame(inDecode.mTrack, inDecode.mFrame, job),
-              R3DSDK::kStatusOK);
+              VireoSDK::kStatusOK);
     return picture;
 }
 
@@ -112,7 +112,7 @@ FrameRequest WithHdrMode(const Host::Clip& inClip, int inMode)
 TEST_F(Picture, OfAnHdrClipIsTheBlendOrTrackOfTheRecord)
 {
     const SdkHdrProcessingSettings simple = {.mBlendKind = SdkHdrBlendKind::Simple, .mBias = 0.5f};
-    const SdkHdrProcessingSettings motion = {.mBlendKind = SdkHdrBlendKind::MagicMotion, .mBias = 0.5f};
+    const SdkHdrProcessingSettings motion = {.mBlendKind = SdkHdrBlendKind::SmoothMotion, .mBias = 0.5f};
     const std::pair<int, BareDecode> modes[] = {
         {-1, {.mBlend = simple}}, {0, {.mBlend = simple}}, {1, {.mBlend = motion}}, {2, {}}, {3, {.mTrack = 1}}};
 
@@ -131,9 +131,9 @@ TEST_F(Picture, OfAnHdrClipIsTheBlendOrTrackOfTheRecord)
 
 TEST_F(Picture, OfAnyOtherClipIsItsFirstTrackWhateverTheRecordSays)
 {
-    R3DSDK::ClipRecipe twoTracks = SmallHdrClip();
+    VireoSDK::ClipRecipe twoTracks = SmallHdrClip();
     twoTracks.mMetadata["hdr_mode"] = "1";
-    for (const R3DSDK::ClipRecipe& recipe : {twoTracks, SmallClip({{"hdr_mode", "2"}})})
+    for (const VireoSDK::ClipRecipe& recipe : {twoTracks, SmallClip({{"hdr_mode", "2"}})})
     {
         const std::string path = MakeClip(recipe);
         const Host::Clip& clip = OpenClip(path);

@@ -2,7 +2,7 @@
 
 #include "DecodeTest.h"
 
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
 namespace Testing {
 namespace {
@@ -18,9 +18,9 @@ std::string ReadStoredTrack(const std::string& inPath, std::size_t inTracksFromE
 
 TEST_P(RawRoad, TheHeaderDescribesTheJob)
 {
-    R3DSDK::ClipRecipe recipe = SmallHdrClip();
+    VireoSDK::ClipRecipe recipe = SmallHdrClip();
     recipe.mMetadata["flip_vertical"] = "7";
-    const std::string path = MakeClip(recipe, "hdr.r3d");
+    const std::string path = MakeClip(recipe, "hdr.vrw");
     const Host::Clip& clip = OpenClip(path);
     FrameRequest request = clip.MakeRequest(2, mFormat);
     request.mFormat = {60, 30, mFormat};
@@ -29,7 +29,7 @@ TEST_P(RawRoad, TheHeaderDescribesTheJob)
     Poke<std::uint8_t>(request.mOptions, Record::kUseCameraOrientation, 0);
 
     SdkImageProcessingSettings settings;
-    R3DSDK::Clip(path.c_str()).GetDefaultSettings(settings);
+    VireoSDK::Clip(path.c_str()).GetDefaultSettings(settings);
     settings.mKelvin = 3200;
 
     std::string header(496, '\0');
@@ -53,7 +53,7 @@ TEST_P(RawRoad, TheHeaderDescribesTheJob)
 
 TEST_P(RawRoad, OnlyHdrMode3GivesTheSecondTrack)
 {
-    const std::string path = MakeClip(SmallHdrClip(), "hdr.r3d");
+    const std::string path = MakeClip(SmallHdrClip(), "hdr.vrw");
     const Host::Clip& clip = OpenClip(path);
     FrameRequest request = clip.MakeRequest(1, mFormat);
     for (const int mode : {-1, 0, 1, 2, 3, 4})
@@ -88,7 +88,7 @@ TEST_P(RawRoad, TheClipChoosesTheDecoderWhicheverRawFormatIsAskedFor)
         mClip.GetFrame(mClip.MakeRequest(0, format));
     EXPECT_EQ(mLog.Count("Submitting " + mDecoderName + " for frame 0"), 2);
 
-    const Host::Clip& cpuOnly = OpenClip(MakeClip(SmallClip({{"cpu_only", "1"}}), "cpu.r3d"));
+    const Host::Clip& cpuOnly = OpenClip(MakeClip(SmallClip({{"cpu_only", "1"}}), "cpu.vrw"));
     cpuOnly.GetFrame(cpuOnly.MakeRequest(1, mFormat));
     EXPECT_EQ(mLog.Count("Submitting Async CPU decoder for frame 1"), 1);
 }

@@ -15,7 +15,7 @@ TEST_P(RawRoad, ADecoderThatCouldNotBeOpenedFailsItsOwnRoadOnly)
 
     EXPECT_EQ(TryFrame(clip, clip.MakeRequest(1, mFormat)), 5);
     EXPECT_EQ(mLog.Count("assertion \"inDecoder\" failed: " + mDecoderName + " not available"), 1);
-    EXPECT_EQ(mLog.Count("RED decode exception - " + mDecoderName + " not available for frame 1\r\n"), 1);
+    EXPECT_EQ(mLog.Count("Vireo decode exception - " + mDecoderName + " not available for frame 1\r\n"), 1);
     EXPECT_EQ(TryFrame(clip, clip.MakeRequest(1)), 0);
 }
 
@@ -40,26 +40,26 @@ INSTANTIATE_TEST_SUITE_P(, MissingSuite,
 std::vector<std::string> GetTracesOfADecode(Road inRoad)
 {
     if (inRoad == Road::Legacy)
-        return {"7 REDDecodeCoordinator Creating legacy CPU decode future for frame 1",
+        return {"7 VireoDecodeCoordinator Creating legacy CPU decode future for frame 1",
                 "10 import.kestrel begin LegacyCPUDecode 1",
-                "8 REDDecodeCoordinator Executing legacy CPU decode on worker thread for frame 1",
-                "9 REDDecodeCoordinator Legacy CPU decode succeeded for frame 1",
+                "8 VireoDecodeCoordinator Executing legacy CPU decode on worker thread for frame 1",
+                "9 VireoDecodeCoordinator Legacy CPU decode succeeded for frame 1",
                 "10 import.kestrel end",
-                "8 REDDecodeCoordinator Caching legacy CPU decoded frame 1",
-                "9 REDDecodeCoordinator Cached legacy CPU decoded frame 1"};
+                "8 VireoDecodeCoordinator Caching legacy CPU decoded frame 1",
+                "9 VireoDecodeCoordinator Cached legacy CPU decoded frame 1"};
 
     const bool gpu = inRoad == Road::GPU;
     const std::string decoder = gpu ? "GPU decoder" : "Async CPU decoder";
-    return {"7 REDDecodeCoordinator Creating " + std::string(gpu ? "GPU" : "async CPU") + " decode future for frame 1",
+    return {"7 VireoDecodeCoordinator Creating " + std::string(gpu ? "GPU" : "async CPU") + " decode future for frame 1",
             "10 import.kestrel begin " + std::string(gpu ? "GPUDecode" : "AsyncCPUDecode") + " 1",
-            "8 REDDecodeCoordinator Submitting " + decoder + " for frame 1",
+            "8 VireoDecodeCoordinator Submitting " + decoder + " for frame 1",
             "10 import.kestrel begin SDKCallTime 1",
             "10 import.kestrel end",
-            "8 REDDecodeCoordinator RED SDK callback invoked for frame 1, status: 0",
+            "8 VireoDecodeCoordinator Vireo SDK callback invoked for frame 1, status: 0",
             "10 import.kestrel end",
-            "9 REDDecodeCoordinator ProcessCallback: Decode succeeded for frame 1",
-            "8 REDDecodeCoordinator Caching " + decoder + " frame 1",
-            "8 REDDecodeCoordinator Cached " + decoder + " frame 1"};
+            "9 VireoDecodeCoordinator ProcessCallback: Decode succeeded for frame 1",
+            "8 VireoDecodeCoordinator Caching " + decoder + " frame 1",
+            "8 VireoDecodeCoordinator Cached " + decoder + " frame 1"};
 }
 
 /// Without the line end, and without the " #id" and the " at time" of a trace-recorder block.

@@ -99,9 +99,9 @@ protected:
     void Run()
     {
         PrepareRoad(Road::GPU);
-        SharedClip clips[] = {{mModule, MakeClip(SmallClip(), "gpu.r3d")},
-                              {mModule, MakeClip(SmallHdrClip(), "hdr.r3d")},
-                              {mModule, MakeClip(SmallClip({{"cpu_only", "1"}, {"iso", "200"}}), "cpu.r3d")}};
+        SharedClip clips[] = {{mModule, MakeClip(SmallClip(), "gpu.vrw")},
+                              {mModule, MakeClip(SmallHdrClip(), "hdr.vrw")},
+                              {mModule, MakeClip(SmallClip({{"cpu_only", "1"}, {"iso", "200"}}), "cpu.vrw")}};
 
         std::vector<std::jthread> threads;
         for (int seed = 0; seed < kThreads; ++seed)
@@ -127,7 +127,7 @@ TEST_F(Stress, EveryAcceptedJobCompletesOnceAndEveryCoordinatorGoes)
     WaitUntilIdle();
 
     const int accepted = log.Count(": Submitting ");
-    EXPECT_EQ(log.Count("RED SDK callback invoked"), accepted);
+    EXPECT_EQ(log.Count("Vireo SDK callback invoked"), accepted);
     EXPECT_EQ(log.Count("ProcessCallback: Decode"), accepted);
     EXPECT_EQ(log.Count("import.kestrel: end"), log.Count("import.kestrel: begin"));
     EXPECT_EQ(log.Count("Executing legacy CPU decode"), log.Count("Creating legacy CPU decode"));

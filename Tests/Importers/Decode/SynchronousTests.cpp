@@ -35,11 +35,11 @@ TEST_P(EveryRoad, AFailedStepFailsItsRequestAndLeavesNothing)
         std::string mMessage;
     } steps[] = {
         {"media.frame", 0, raw, "Preflight failed - memory allocation failure"},
-        {"sdk.submit", 0, raw, "RED SDK rejected job, status: 12"},
-        {"sdk.decompress", 0, raw, "RED SDK decode failed with status: 13"},
+        {"sdk.submit", 0, raw, "Vireo SDK rejected job, status: 12"},
+        {"sdk.decompress", 0, raw, "Vireo SDK decode failed with status: 13"},
         {"media.frame", 0, !raw, "Failed to create VideoFrame for legacy decode"},
         {"media.memory", 1, !raw, "Failed to allocate temp decode buffer"},
-        {"sdk.develop", 0, !raw, "RED SDK DecodeVideoFrame failed, status: 13"},
+        {"sdk.develop", 0, !raw, "Vireo SDK DecodeVideoFrame failed, status: 13"},
         {"host.convert", 0, !raw, "Failed to copy legacy CPU decoded frame, error: -1"},
         {"media.frix", 0, true, "Failed to create FrixHand from VideoFrame for caching"},
         {"host.cache", 0, true, "Failed to add " + decoder + " decoded frame 1 to cache, error: -1"},
@@ -55,7 +55,7 @@ TEST_P(EveryRoad, AFailedStepFailsItsRequestAndLeavesNothing)
         mFaults.Release(step.mSite);
 
         WaitUntilIdle();
-        EXPECT_EQ(mLog.Count("Kestrel: OnGetSourceVideo: RED decode exception - " + step.mMessage + "\r\n"), 1);
+        EXPECT_EQ(mLog.Count("Kestrel: OnGetSourceVideo: Vireo decode exception - " + step.mMessage + "\r\n"), 1);
         EXPECT_EQ(mLog.Problems().back(), "Kestrel::Kestrel::OnGetSourceVideo: " + step.mMessage);
         EXPECT_EQ(QR_CountBlocksInUse(), 0u) << "in the cache or anywhere else";
     }
@@ -97,7 +97,7 @@ TEST_P(LegacyRoad, ASizeThatWrapsIn32BitsFailsBeforeAnythingIsAllocated)
         request.mFormat = {size.mWidth, size.mHeight, mFormat};
         EXPECT_EQ(TryFrame(mClip, request), 5);
     }
-    EXPECT_EQ(mLog.Count("RED decode exception - Failed to allocate temp decode buffer"), 2);
+    EXPECT_EQ(mLog.Count("Vireo decode exception - Failed to allocate temp decode buffer"), 2);
     EXPECT_EQ(mFaults.Calls("media.memory"), 0);
 }
 

@@ -10,8 +10,8 @@ using namespace Record;
 enum Trees
 {
     kInLegacy = 1,
-    kInIPP2 = 2,
-    kInBoth = kInLegacy | kInIPP2,
+    kInVPP2 = 2,
+    kInBoth = kInLegacy | kInVPP2,
 };
 
 /// A number edit's decimals, and its steps: plain, with Shift, with Control.
@@ -49,7 +49,7 @@ const Pair kPairs[] = {
     {kInBoth, "tintScrubSlider", "tintNumberEdit", 17, -100, 100, 42.5f, {2, 1, 10, 0.1}},
     {kInBoth, "contrastScrubSlider", "contrastNumberEdit", 41, -1, 1, 0.375f, kFine},
     {kInLegacy, "exposureScrubSlider", "exposureNumberEdit", 21, -7, 7, -1.5f, kFine},
-    {kInIPP2, "exposureScrubSlider", "exposureNumberEdit", 301, -7, 7, 1.25f, kFine},
+    {kInVPP2, "exposureScrubSlider", "exposureNumberEdit", 301, -7, 7, 1.25f, kFine},
 
     {kInLegacy, "saturationScrubSlider", "saturationNumberEdit", 37, 0, 2, 0.5f, kCoarse},
     {kInLegacy, "redScrubSlider", "redNumberEdit", 25, 0, 2, 0.25f, kFine, kTypingIsCustom},
@@ -58,7 +58,7 @@ const Pair kPairs[] = {
     {kInLegacy, "brightnessScrubSlider", "brightnessNumberEdit", 45, -10, 10, 2.5f, kFine},
     {kInLegacy, "highlightScrubSlider", "highlightNumberEdit", 49, 0, 1, 0.625f, kFine},
     {kInLegacy, "shadowSlider", "shadowNumberEdit", 129, -2, 2, -0.5f, kFine},
-    {kInLegacy, "FLUTSlider", "FLUTNumberEdit", 133, -8, 8, -2, {1, 0.1, 0.5, 0.1}},
+    {kInLegacy, "FLEXSlider", "FLEXNumberEdit", 133, -8, 8, -2, {1, 0.1, 0.5, 0.1}},
 
     {kInLegacy, "kLift_Red_Slider", "kLiftRedNumberEdit", 257, -1, 1, 0.125f, kLGG, kTypingIsCustom},
     {kInLegacy, "kLift_Green_Slider", "kLiftGreenNumberEdit", 269, -1, 1, 0.25f, kLGG, kTypingIsCustom},
@@ -70,16 +70,16 @@ const Pair kPairs[] = {
     {kInLegacy, "kGain_Green_Slider", "kGainGreenNumberEdit", 277, 0, 2, 0.75f, kLGG, kTypingIsCustom},
     {kInLegacy, "kGain_Blue_Slider", "kGainBlueNumberEdit", 289, 0, 2, 1.25f, kLGG, kTypingIsCustom},
 
-    {kInIPP2, "kSlopeRedSlider", "kSlopeRedNumberEdit", 309, 0, 2, 0.5f, kCDL},
-    {kInIPP2, "kSlopeGreenSlider", "kSlopeGreenNumberEdit", 321, 0, 2, 0.75f, kCDL},
-    {kInIPP2, "kSlopeBlueSlider", "kSlopeBlueNumberEdit", 333, 0, 2, 1.25f, kCDL},
-    {kInIPP2, "kOffsetRedSlider", "kOffsetRedNumberEdit", 313, -1, 1, 0.125f, kCDL},
-    {kInIPP2, "kOffsetGreenSlider", "kOffsetGreenNumberEdit", 325, -1, 1, 0.25f, kCDL},
-    {kInIPP2, "kOffsetBlueSlider", "kOffsetBlueNumberEdit", 337, -1, 1, -0.125f, kCDL},
-    {kInIPP2, "kPowerRedSlider", "kPowerRedNumberEdit", 317, 0, 2, 0.625f, kCDL, kReversed},
-    {kInIPP2, "kPowerGreenSlider", "kPowerGreenNumberEdit", 329, 0, 2, 0.875f, kCDL, kReversed},
-    {kInIPP2, "kPowerBlueSlider", "kPowerBlueNumberEdit", 341, 0, 2, 1.5f, kCDL, kReversed},
-    {kInIPP2, "kCDLSaturationSlider", "kCDLSaturationNumberEdit", 305, 0, 2, 0.25f, kCDL},
+    {kInVPP2, "kSlopeRedSlider", "kSlopeRedNumberEdit", 309, 0, 2, 0.5f, kCDL},
+    {kInVPP2, "kSlopeGreenSlider", "kSlopeGreenNumberEdit", 321, 0, 2, 0.75f, kCDL},
+    {kInVPP2, "kSlopeBlueSlider", "kSlopeBlueNumberEdit", 333, 0, 2, 1.25f, kCDL},
+    {kInVPP2, "kOffsetRedSlider", "kOffsetRedNumberEdit", 313, -1, 1, 0.125f, kCDL},
+    {kInVPP2, "kOffsetGreenSlider", "kOffsetGreenNumberEdit", 325, -1, 1, 0.25f, kCDL},
+    {kInVPP2, "kOffsetBlueSlider", "kOffsetBlueNumberEdit", 337, -1, 1, -0.125f, kCDL},
+    {kInVPP2, "kPowerRedSlider", "kPowerRedNumberEdit", 317, 0, 2, 0.625f, kCDL, kReversed},
+    {kInVPP2, "kPowerGreenSlider", "kPowerGreenNumberEdit", 329, 0, 2, 0.875f, kCDL, kReversed},
+    {kInVPP2, "kPowerBlueSlider", "kPowerBlueNumberEdit", 341, 0, 2, 1.5f, kCDL, kReversed},
+    {kInVPP2, "kCDLSaturationSlider", "kCDLSaturationNumberEdit", 305, 0, 2, 0.25f, kCDL},
 
     {kInBoth, "kShadows_X_Slider", "kShadowsXNumberEdit", 77, 0, 0.996, 0.125f, kCoarse, kTypingIsCustom},
     {kInBoth, "kShadows_Y_Slider", "kShadowsYNumberEdit", 81, 0, 1, 0.1875f, kCoarse, kTypingIsCustom},
@@ -101,9 +101,9 @@ struct GroupSlider
 };
 
 const GroupSlider kGroupSliders[] = {
-    {kInIPP2, "kSlopeGlobalSlider"},
-    {kInIPP2, "kOffsetGlobalSlider"},
-    {kInIPP2, "kPowerGlobalSlider"},
+    {kInVPP2, "kSlopeGlobalSlider"},
+    {kInVPP2, "kOffsetGlobalSlider"},
+    {kInVPP2, "kPowerGlobalSlider"},
 };
 
 /// An item of a popup or, without one, a click on a checkbox.
@@ -117,23 +117,23 @@ struct Choice
 
 const Choice kChoices[] = {
     {kInBoth, "kUseCameraOrientationCheckbox", "", Flag(506, false)},
-    {kInBoth, "selectTrackPopup", "Magic Motion", {507, 1}},
+    {kInBoth, "selectTrackPopup", "Smooth Motion", {507, 1}},
     {kInBoth, "debayerDetailPopup", "Medium", {117, 1}},
     {kInBoth, "ISOPopup", "3200", {53, 3200}},
 
     {kInLegacy, "colorVersionPopup", "Version 1", {9, 1}},
-    {kInLegacy, "gammaCurvePopup", "REDlogFilm", {57, 9}},
+    {kInLegacy, "gammaCurvePopup", "VIREOlogFilm", {57, 9}},
     {kInLegacy, "colorspacePopup", "DCI-P3", {61, 16}},
-    {kInLegacy, "kDEB", "", Flag(293, true)},
+    {kInLegacy, "kTEB", "", Flag(293, true)},
     {kInLegacy, "chromaDenoisePopup", "Strong", {125, 5}},
     {kInLegacy, "OLPFCompensationPopup", "High", {121, 3}},
 
-    {kInIPP2, "kChromaNoiseReduction", "", Flag(293, true)},
-    {kInIPP2, "kCdlEnableLabelText", "", Flag(373, false), false}, // The CDL is at its neutral values.
-    {kInIPP2, "outputToneMapPopup", "None", {357, 3}},
-    {kInIPP2, "highlightRolloffPopup", "Hard", {361, 1}},
-    {kInIPP2, "outputColorspacePopup", "REDWideGamutRGB", {61, 15}},
-    {kInIPP2, "outputGammaCurvePopup", "Log 3G10", {57, 18}},
+    {kInVPP2, "kChromaNoiseReduction", "", Flag(293, true)},
+    {kInVPP2, "kCdlEnableLabelText", "", Flag(373, false), false}, // The CDL is at its neutral values.
+    {kInVPP2, "outputToneMapPopup", "None", {357, 3}},
+    {kInVPP2, "highlightRolloffPopup", "Hard", {361, 1}},
+    {kInVPP2, "outputColorspacePopup", "VireoWideGamutRGB", {61, 15}},
+    {kInVPP2, "outputGammaCurvePopup", "Scene Log 10", {57, 18}},
 };
 
 class Controls : public DialogTest, public testing::WithParamInterface<Trees>
@@ -177,8 +177,8 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(, Controls, testing::Values(kInLegacy, kInIPP2),
-                         [](const auto& inTest) { return inTest.param == kInLegacy ? "Legacy" : "IPP2"; });
+INSTANTIATE_TEST_SUITE_P(, Controls, testing::Values(kInLegacy, kInVPP2),
+                         [](const auto& inTest) { return inTest.param == kInLegacy ? "Legacy" : "VPP2"; });
 
 TEST_P(Controls, ASliderWritesItsField)
 {
@@ -323,7 +323,7 @@ TEST_P(Controls, ShowTheRecordAtOpeningAndAfterAPresetOrAReset)
     std::string reopened = look;
     const auto saveAndAccept = [&](UIWindow& ioWindow) {
         expectLook(ioWindow);
-        ioWindow["saveRMD"].Click();
+        ioWindow["saveVMD"].Click();
         ioWindow["okButton"].Click();
     };
     EXPECT_EQ(RunDialog(reopened, saveAndAccept), 0);

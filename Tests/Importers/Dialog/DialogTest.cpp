@@ -30,7 +30,7 @@ std::string With(std::string inRecord, const std::vector<Change>& inChanges)
     return inRecord;
 }
 
-R3DSDK::ClipRecipe StripClip(std::uint32_t inTracks, std::map<std::string, std::string> inMetadata)
+VireoSDK::ClipRecipe StripClip(std::uint32_t inTracks, std::map<std::string, std::string> inMetadata)
 {
     return {.mWidth = 2400, .mHeight = 64, .mFrames = 3, .mTracks = inTracks, .mMetadata = std::move(inMetadata)};
 }
@@ -43,9 +43,9 @@ void DialogTest::TearDown()
             ADD_FAILURE() << problem;
 }
 
-void DialogTest::UseClip(const R3DSDK::ClipRecipe& inRecipe)
+void DialogTest::UseClip(const VireoSDK::ClipRecipe& inRecipe)
 {
-    mClipPath = MakeClip(inRecipe, "clip" + std::to_string(mClip ? mClip->GetIdentity() + 1 : 0) + ".r3d");
+    mClipPath = MakeClip(inRecipe, "clip" + std::to_string(mClip ? mClip->GetIdentity() + 1 : 0) + ".vrw");
     mClip = &OpenClip(mClipPath);
     mRecord = mClip->GetOptions();
 }

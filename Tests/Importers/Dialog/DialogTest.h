@@ -46,7 +46,7 @@ inline const Change kLegacy(Record::kColorVersion, 2);
 std::string With(std::string inRecord, const std::vector<Change>& inChanges);
 
 /// Its preview is as wide as the normal layout's view, which therefore shows it pixel for pixel.
-R3DSDK::ClipRecipe StripClip(std::uint32_t inTracks = 1, std::map<std::string, std::string> inMetadata = {});
+VireoSDK::ClipRecipe StripClip(std::uint32_t inTracks = 1, std::map<std::string, std::string> inMetadata = {});
 
 /// Opens the dialog as a host does, and works its real widgets. Fails the test for any exception that was logged.
 class DialogTest : public PluginTest
@@ -58,7 +58,7 @@ protected:
     void TearDown() override;
 
     /// Makes it the clip of all that follows, and its default record mRecord.
-    void UseClip(const R3DSDK::ClipRecipe& inRecipe);
+    void UseClip(const VireoSDK::ClipRecipe& inRecipe);
     void Store(const std::vector<Change>& inChanges) { mRecord = With(mRecord, inChanges); }
 
     /// Selector 72 on the record; answers its result.
@@ -88,7 +88,7 @@ protected:
     std::string GetPresetPath(const std::string& inName) const;
     static std::string AsPresetFile(const std::string& inRecord);
     void WritePreset(const std::string& inName, const std::string& inRecord) const;
-    std::string GetSidecarPath() const { return std::filesystem::path(mClipPath).replace_extension(".rmd"); }
+    std::string GetSidecarPath() const { return std::filesystem::path(mClipPath).replace_extension(".vmd"); }
 
     DiagnosticLog mLog{5}; ///< Down to the usage event.
     FaultSites mFaults;

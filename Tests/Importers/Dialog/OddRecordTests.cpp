@@ -64,7 +64,7 @@ TEST_F(OddRecords, CanBeOpenedPaintedAndEdited)
         WritePreset("Odd", odd);
         mRecord = odd;
         const std::string record = Edit([&](UIWindow& ioWindow) {
-            for (const char* pipeline : {"Legacy", "IPP2"})
+            for (const char* pipeline : {"Legacy", "VPP2"})
             {
                 ioWindow.Grab();
                 ioWindow["kCurveEditorSubViewID"].ClickAt({1, 127});
@@ -74,7 +74,7 @@ TEST_F(OddRecords, CanBeOpenedPaintedAndEdited)
                 if (isRefused)
                     mDriver.AnswerMessageBox("OK");
                 ioWindow["presetPopup"].Choose("Odd");
-                ioWindow["ippVersionPopup"].Choose(pipeline);
+                ioWindow["vppVersionPopup"].Choose(pipeline);
             }
             ioWindow["tintNumberEdit"].Enter("12");
         });
@@ -89,14 +89,14 @@ TEST_F(OddRecords, CodesThatNoListHasAreShownAsTheFirstItemOrAsNoneAndKept)
         for (const std::size_t byte : {4, 53, 57, 61, 117, 121, 125, 357, 361})
             Store({kLegacy, {byte, code}});
         const std::string record = Edit([](UIWindow& ioWindow) {
-            ioWindow["kDEB"].Click();
+            ioWindow["kTEB"].Click();
             for (const char* id : {"gammaCurvePopup", "colorspacePopup", "debayerDetailPopup", "OLPFCompensationPopup",
                                    "chromaDenoisePopup"})
                 EXPECT_EQ(ioWindow[id].Value(), 0) << id;
             for (const char* id : {"TimecodePopup", "ISOPopup", "outputToneMapPopup"})
                 EXPECT_EQ(ioWindow[id].Value(), -1) << id;
         });
-        EXPECT_SAME_BYTES(record, With(mRecord, {Flag(kDEB, true), kCustom}));
+        EXPECT_SAME_BYTES(record, With(mRecord, {Flag(kTEB, true), kCustom}));
     }
 }
 

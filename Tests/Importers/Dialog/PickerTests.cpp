@@ -10,7 +10,7 @@ class Picker : public DialogTest
 protected:
     Picker() { UseClip(MakeRecipe()); }
 
-    static R3DSDK::ClipRecipe MakeRecipe(std::map<std::string, std::string> inMetadata = {})
+    static VireoSDK::ClipRecipe MakeRecipe(std::map<std::string, std::string> inMetadata = {})
     {
         return {.mWidth = 256, .mHeight = 128, .mFrames = 1, .mMetadata = std::move(inMetadata)};
     }
@@ -19,7 +19,7 @@ protected:
     static PointT<double> FindPatch(const UIWindow& inWindow, bool inFlipped = false)
     {
         const RectT<int> view = inWindow["preview"].Rect();
-        const R3DSDK::ScenePoint patch = R3DSDK::GetNeutralPatchCenter();
+        const VireoSDK::ScenePoint patch = VireoSDK::GetNeutralPatchCenter();
         const double belowMiddle = (patch.mY - 0.5) * view.mWidth / 2;
         return {double{patch.mX} * view.mWidth, view.mHeight / 2.0 + (inFlipped ? -belowMiddle : belowMiddle)};
     }

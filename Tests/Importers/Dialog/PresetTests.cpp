@@ -10,7 +10,7 @@ using testing::Contains;
 
 constexpr char kPopup[] = "presetPopup";
 constexpr char kPrompt[] = "Choose Name: Please name this preset:";
-constexpr int kMagicMotion = 1;
+constexpr int kSmoothMotion = 1;
 constexpr int kFirstTrack = 2;
 
 class Presets : public DialogTest
@@ -75,12 +75,12 @@ TEST_F(Presets, OneForATrackThatTheClipLacksAppliesWithTheClipsOwnHDRMode)
     });
 
     // The clip's own choice is the one that its sidecar holds.
-    for (const int ownMode : {kFirstTrack, kMagicMotion})
+    for (const int ownMode : {kFirstTrack, kSmoothMotion})
     {
         UseClip(StripClip(1));
         Store({{kHDRMode, ownMode}});
         const std::string record = Edit([&](UIWindow& ioWindow) {
-            ioWindow["saveRMD"].Click();
+            ioWindow["saveVMD"].Click();
             ioWindow[kPopup].Choose("Dark");
         });
         EXPECT_SAME_BYTES(record, With(mRecord, {{kISO, 1600}, PresetName(u"Dark")}));
@@ -220,7 +220,7 @@ TEST_F(Presets, AsShotTakesTheCamerasImageSettingsNotTheSidecars)
 {
     Store({{kISO, 100}, {kTimecodePreference, 1}, kCustom});
     const std::string record = Edit([](UIWindow& ioWindow) {
-        ioWindow["saveRMD"].Click();
+        ioWindow["saveVMD"].Click();
         ioWindow[kPopup].Choose("As Shot");
     });
     EXPECT_SAME_BYTES(record, With(mRecord, {{kISO, 800}, PresetName(u"As Shot")}));

@@ -29,40 +29,40 @@ TEST_F(Sections, ThePipelinePopupSwitchesTreesAndTakesTheColoursOfTheNewOne)
 {
     Store({{kColorVersion, 1}, {kColorSpace, 12}, {kGammaCurve, 9}});
     Screenshot picture;
-    const std::string ipp2 = Edit([&](UIWindow& ioWindow) {
+    const std::string vpp2 = Edit([&](UIWindow& ioWindow) {
         ioWindow["tintNumberEdit"].Enter("20");
         ioWindow["exposureNumberEdit"].Enter("2.5");
         EXPECT_EQ(ioWindow.Hidden("tintScrubSlider").Value(), 20);
         EXPECT_EQ(ioWindow.Hidden("tintNumberEdit").Value(), 0);
 
-        ioWindow["ippVersionPopup"].Choose("IPP2");
+        ioWindow["vppVersionPopup"].Choose("VPP2");
         EXPECT_TRUE(ioWindow["kPrimarySectionViewID"].IsVisible());
         EXPECT_FALSE(ioWindow["kWhiteBalanceSectionViewID"].IsVisible());
         ExpectValues(ioWindow, {"tintNumberEdit", "exposureScrubSlider"}, {20, 0});
         picture = GrabPicture(ioWindow);
     });
     EXPECT_SAME_BYTES(
-        ipp2,
+        vpp2,
         With(mRecord,
              {{kColorVersion, 3}, {kColorSpace, 1}, {kGammaCurve, 15}, {kTint, 20.f}, {kExposure, 2.5f}, kCustom}));
-    EXPECT_EQ(picture, DeliverPicture(ipp2));
+    EXPECT_EQ(picture, DeliverPicture(vpp2));
 
     const std::string thereAndBack = Edit([](UIWindow& ioWindow) {
-        ioWindow["ippVersionPopup"].Choose("IPP2");
-        ioWindow["ippVersionPopup"].Choose("Legacy");
+        ioWindow["vppVersionPopup"].Choose("VPP2");
+        ioWindow["vppVersionPopup"].Choose("Legacy");
     });
     EXPECT_SAME_BYTES(thereAndBack, With(mRecord, {kCustom}));
 }
 
-TEST_F(Sections, IPP2OffersTwoOutputsAndReplacesAnyOther)
+TEST_F(Sections, VPP2OffersTwoOutputsAndReplacesAnyOther)
 {
     const std::string standard = mRecord;
     Store({{kColorSpace, 5}, {kGammaCurve, 3}});
     const std::string record = Edit([&](UIWindow& ioWindow) {
-        EXPECT_THAT(ioWindow["primaryColorspacePopup"].Items(), ElementsAre("REDWideGamutRGB"));
-        EXPECT_THAT(ioWindow["primaryGammaCurvePopup"].Items(), ElementsAre("Log 3G10"));
-        EXPECT_THAT(ioWindow["outputColorspacePopup"].Items(), ElementsAre("Rec.709", "REDWideGamutRGB"));
-        EXPECT_THAT(ioWindow["outputGammaCurvePopup"].Items(), ElementsAre("BT.1886", "Log 3G10"));
+        EXPECT_THAT(ioWindow["primaryColorspacePopup"].Items(), ElementsAre("VireoWideGamutRGB"));
+        EXPECT_THAT(ioWindow["primaryGammaCurvePopup"].Items(), ElementsAre("Scene Log 10"));
+        EXPECT_THAT(ioWindow["outputColorspacePopup"].Items(), ElementsAre("Rec.709", "VireoWideGamutRGB"));
+        EXPECT_THAT(ioWindow["outputGammaCurvePopup"].Items(), ElementsAre("BT.1886", "Scene Log 10"));
         EXPECT_EQ(GrabPicture(ioWindow), DeliverPicture(standard));
     });
     EXPECT_SAME_BYTES(record, standard);
@@ -71,15 +71,15 @@ TEST_F(Sections, IPP2OffersTwoOutputsAndReplacesAnyOther)
 TEST_F(Sections, ColourVersion1LacksWhatCameWithVersion2)
 {
     Store({kLegacy, {kColorSpace, 3}, {kGammaCurve, 7}});
-    const IDs later = {"shadowSlider", "shadowNumberEdit", "shadowLabel", "FLUTSlider", "FLUTNumberEdit", "FLUTLabel"};
+    const IDs later = {"shadowSlider", "shadowNumberEdit", "shadowLabel", "FLEXSlider", "FLEXNumberEdit", "FLEXLabel"};
     const std::string record = Edit([&](UIWindow& ioWindow) {
         const UIControl space = ioWindow["colorspacePopup"], gamma = ioWindow["gammaCurvePopup"];
         for (const bool isVersion1 : {true, false, true})
         {
             ioWindow["colorVersionPopup"].Choose(isVersion1 ? "Version 1" : "Version 2");
             EXPECT_EQ(FindDisabled(ioWindow, later), isVersion1 ? later : IDs());
-            EXPECT_EQ(space.Text(), isVersion1 ? "REDspace" : "REDcolor");
-            EXPECT_EQ(gamma.Text(), isVersion1 ? "REDspace" : "REDgamma");
+            EXPECT_EQ(space.Text(), isVersion1 ? "VIREOspace" : "VIREOcolor");
+            EXPECT_EQ(gamma.Text(), isVersion1 ? "VIREOspace" : "VIREOgamma");
             EXPECT_NE(space.IsItemEnabled(5), isVersion1);
             EXPECT_NE(gamma.IsItemEnabled(3), isVersion1);
         }
@@ -98,13 +98,13 @@ TEST_F(Sections, TheClipsMinimumVersionLimitsTheChoiceButLeavesAWayBack)
         UseClip(SmallClip({{"minimum_color_version", std::to_string(minimum)}}));
         WritePreset("Old", With(mRecord, {kLegacy}));
         Inspect([&](UIWindow& ioWindow) {
-            const UIControl pipeline = ioWindow["ippVersionPopup"];
+            const UIControl pipeline = ioWindow["vppVersionPopup"];
             EXPECT_EQ(pipeline.IsEnabled(), minimum < 3);
 
             ioWindow["presetPopup"].Choose("Old");
             EXPECT_EQ(ioWindow["colorVersionPopup"].IsItemEnabled(0), minimum <= 1);
             EXPECT_EQ(ioWindow["colorVersionPopup"].IsItemEnabled(1), minimum <= 2);
-            pipeline.Choose("IPP2");
+            pipeline.Choose("VPP2");
             EXPECT_TRUE(ioWindow["kPrimarySectionViewID"].IsVisible());
             EXPECT_EQ(pipeline.IsEnabled(), minimum < 3);
         });
@@ -112,14 +112,14 @@ TEST_F(Sections, TheClipsMinimumVersionLimitsTheChoiceButLeavesAWayBack)
 
     Store({kLegacy});
     Inspect([](UIWindow& ioWindow) {
-        EXPECT_EQ(ioWindow["ippVersionPopup"].Text(), "Legacy");
-        EXPECT_TRUE(ioWindow["ippVersionPopup"].IsEnabled());
+        EXPECT_EQ(ioWindow["vppVersionPopup"].Text(), "Legacy");
+        EXPECT_TRUE(ioWindow["vppVersionPopup"].IsEnabled());
     });
 }
 
 TEST_F(Sections, TheSensorDisablesLegacyControlsForGood)
 {
-    const IDs all = {"kDEB",
+    const IDs all = {"kTEB",
                      "setWhitePointButton",
                      "kelvinScrubSlider",
                      "kelvinNumberEdit",
@@ -134,7 +134,7 @@ TEST_F(Sections, TheSensorDisablesLegacyControlsForGood)
     {
         std::string mID, mName;
         IDs mDisabled;
-    } kSensors[] = {{"3", "A MONOCHROME one", all}, {"3", "Monochrome", {"kDEB"}}, {"4", "MONOCHROME", {}}};
+    } kSensors[] = {{"3", "A MONOCHROME one", all}, {"3", "Monochrome", {"kTEB"}}, {"4", "MONOCHROME", {}}};
 
     for (const auto& sensor : kSensors)
     {
@@ -142,7 +142,7 @@ TEST_F(Sections, TheSensorDisablesLegacyControlsForGood)
         Inspect([&](UIWindow& ioWindow) {
             EXPECT_THAT(FindDisabled(ioWindow, {"kChromaNoiseReduction", "setWhitePointButton", "tintNumberEdit"}),
                         IsEmpty());
-            ioWindow["ippVersionPopup"].Choose("Legacy");
+            ioWindow["vppVersionPopup"].Choose("Legacy");
             EXPECT_EQ(FindDisabled(ioWindow, all), sensor.mDisabled) << sensor.mName;
         });
     }
@@ -154,7 +154,7 @@ TEST_F(Sections, KelvinIsShownInWholeNumbersAndKeptBeyondTheSlider)
     Store({{kKelvin, 12000.7f}});
     const std::string untouched = Edit([&](UIWindow& ioWindow) {
         ExpectValues(ioWindow, kelvin, {9400, 12000});
-        ioWindow["ippVersionPopup"].Choose("Legacy");
+        ioWindow["vppVersionPopup"].Choose("Legacy");
         ExpectValues(ioWindow, kelvin, {9400, 9400});
     });
     EXPECT_EQ(Peek<float>(untouched, kKelvin), 12000.7f);
@@ -182,17 +182,17 @@ TEST_F(Sections, EachBlendModeKeepsItsOwnBlend)
         choose("1", 0);
         choose("Blend", -0.5);
         ioWindow["BlendSlider"].SlideTo(0.4);
-        choose("Magic Motion", -0.5);
+        choose("Smooth Motion", -0.5);
         ioWindow["BlendNumberEdit"].Enter("0.7");
         choose("Blend", 0.4);
 
-        ioWindow["ippVersionPopup"].Choose("Legacy");
-        ioWindow["kDEB"].Click();
-        EXPECT_THAT(ioWindow["selectTrackPopup"].Items(), ElementsAre("Blend", "Magic Motion", "1", "2"));
-        choose("Magic Motion", 0.7);
+        ioWindow["vppVersionPopup"].Choose("Legacy");
+        ioWindow["kTEB"].Click();
+        EXPECT_THAT(ioWindow["selectTrackPopup"].Items(), ElementsAre("Blend", "Smooth Motion", "1", "2"));
+        choose("Smooth Motion", 0.7);
         choose("1", 0);
     });
-    EXPECT_SAME_BYTES(record, With(mRecord, {kLegacy, Flag(kDEB, true), {kHDRMode, 2}, {kHDRBlend, 0.7f}, kCustom}));
+    EXPECT_SAME_BYTES(record, With(mRecord, {kLegacy, Flag(kTEB, true), {kHDRMode, 2}, {kHDRBlend, 0.7f}, kCustom}));
 }
 
 TEST_F(Sections, AClipOfOneTrackHasNoHDRChoice)
@@ -202,9 +202,9 @@ TEST_F(Sections, AClipOfOneTrackHasNoHDRChoice)
     const std::string record = Edit([&](UIWindow& ioWindow) {
         EXPECT_EQ(FindDisabled(ioWindow, hdr), hdr);
         EXPECT_EQ(ioWindow["BlendNumberEdit"].Text(), "0.000");
-        ioWindow["ippVersionPopup"].Choose("Legacy");
+        ioWindow["vppVersionPopup"].Choose("Legacy");
         EXPECT_EQ(FindDisabled(ioWindow, hdr), hdr);
-        EXPECT_THAT(ioWindow["selectTrackPopup"].Items(), ElementsAre("Blend", "Magic Motion"));
+        EXPECT_THAT(ioWindow["selectTrackPopup"].Items(), ElementsAre("Blend", "Smooth Motion"));
     });
     EXPECT_SAME_BYTES(record, With(mRecord, {kLegacy, kCustom}));
 }

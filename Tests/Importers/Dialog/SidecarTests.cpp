@@ -1,4 +1,4 @@
-// "Save to RMD" and "Reload from RMD".
+// "Save to VMD" and "Reload from VMD".
 
 #include "DialogTest.h"
 
@@ -20,7 +20,7 @@ protected:
     {
         const std::string path = mFolder / "reloaded";
         std::filesystem::remove(path);
-        const ProcessResult result = RunProcess({KESTREL_HOST_PROGRAM, "rmd", "reload", mClipPath, "--options", path});
+        const ProcessResult result = RunProcess({KESTREL_HOST_PROGRAM, "vmd", "reload", mClipPath, "--options", path});
         EXPECT_EQ(result.mStatus, 0) << result.mErrors;
         return ReadFile(path);
     }
@@ -37,7 +37,7 @@ TEST_F(Sidecar, WhatIsSavedComesBackTheSameInAnotherProcess)
     const Script kEdits[] = {
         [&](UIWindow& ioWindow) { Browse(ioWindow, MakeLut("looks/wärm.cube")); },
         [](UIWindow& ioWindow) {
-            ioWindow["selectTrackPopup"].Choose("Magic Motion");
+            ioWindow["selectTrackPopup"].Choose("Smooth Motion");
             ioWindow["BlendNumberEdit"].Enter("0.3");
         },
         [](UIWindow& ioWindow) { ioWindow["selectTrackPopup"].Choose("2"); },
@@ -47,7 +47,7 @@ TEST_F(Sidecar, WhatIsSavedComesBackTheSameInAnotherProcess)
         const std::string record = Edit([&](UIWindow& ioWindow) {
             ioWindow["tintNumberEdit"].Enter("12.34");
             edit(ioWindow);
-            ioWindow["saveRMD"].Click();
+            ioWindow["saveVMD"].Click();
         });
         EXPECT_SAME_BYTES(Comparable(ReloadInAnotherProcess()), Comparable(record));
     }
@@ -63,7 +63,7 @@ TEST_F(Sidecar, ABrowsedLutOutlastsSaveReloadAndSave)
     const std::string record = Edit([&](UIWindow& ioWindow) {
         Browse(ioWindow, lut);
         const Screenshot picture = GrabPicture(ioWindow);
-        ioWindow["saveRMD"].Click();
+        ioWindow["saveVMD"].Click();
         EXPECT_THAT(ioWindow[kLutNames].Items(), testing::Not(testing::Contains("earlier.cube")));
 
         ioWindow[kLutNames].Choose("No File");
@@ -71,7 +71,7 @@ TEST_F(Sidecar, ABrowsedLutOutlastsSaveReloadAndSave)
         EXPECT_THAT(ioWindow[kLutNames].Items(), ElementsAre("No File", "Browse...", "wärm.cube"));
         EXPECT_EQ(ioWindow[kLutNames].Value(), 2);
         EXPECT_EQ(GrabPicture(ioWindow), picture);
-        ioWindow["saveRMD"].Click();
+        ioWindow["saveVMD"].Click();
     });
     EXPECT_SAME_BYTES(Comparable(record), Comparable(mRecord));
     EXPECT_EQ(PeekText(ReloadInAnotherProcess(), kLutPath), lut);
@@ -93,7 +93,7 @@ TEST_F(Sidecar, ReloadTakesTheFilesAsTheyAreNowAndKeepsTheRestOfTheRecord)
 
         ioWindow["selectTrackPopup"].Choose("Blend");
         EXPECT_EQ(ioWindow["BlendSlider"].Value(), -0.5);
-        ioWindow["selectTrackPopup"].Choose("Magic Motion");
+        ioWindow["selectTrackPopup"].Choose("Smooth Motion");
     });
     EXPECT_SAME_BYTES(record, With(With(saved, rest), {kCustom}));
 }
@@ -126,7 +126,7 @@ TEST_F(Sidecar, ReloadOverASidecarThatCannotBeReadSaysSoAndChangesNothing)
         EXPECT_EQ(ReadFile(GetSidecarPath()), sidecar);
     }
     EXPECT_EQ(mDriver.Prompts(),
-              std::vector<std::string>(unreadable.size(), "Reload from RMD: " + GetSidecarPath() +
+              std::vector<std::string>(unreadable.size(), "Reload from VMD: " + GetSidecarPath() +
                                                               " could not be read. The settings were not changed."));
 
     // Without a sidecar the clip's own settings are the camera's.
@@ -143,7 +143,7 @@ TEST_F(Sidecar, ASaveThatFailsSaysSoAndLeavesTheFile)
     WriteFile(GetSidecarPath(), sidecar);
     const auto failToSave = [&](UIWindow& ioWindow) {
         mDriver.AnswerMessageBox("OK");
-        ioWindow["saveRMD"].Click();
+        ioWindow["saveVMD"].Click();
         EXPECT_EQ(ReadFile(GetSidecarPath()), sidecar);
     };
 
@@ -155,7 +155,7 @@ TEST_F(Sidecar, ASaveThatFailsSaysSoAndLeavesTheFile)
 
     EXPECT_THAT(mDriver.Prompts(),
                 ElementsAre(HasSubstr("their LUT cannot be loaded"),
-                            "Save to RMD: The settings could not be written to the clip's RMD file: the disk is full"));
+                            "Save to VMD: The settings could not be written to the clip's VMD file: the disk is full"));
 }
 
 TEST_F(Sidecar, ASaveOverASidecarThatCannotBeReadSaysSoAndChangesNothing)
@@ -163,7 +163,7 @@ TEST_F(Sidecar, ASaveOverASidecarThatCannotBeReadSaysSoAndChangesNothing)
     MakeLut("earlier.cube");
     WriteFile(GetSidecarPath(), SidecarNaming("earlier.cube"));
     const std::string withSidecarLut = OpenClip(mClipPath).GetOptions();
-    const std::string unreadable = "<rmd><looks2>";
+    const std::string unreadable = "<vmd><looks2>";
 
     for (const std::string& opened : {withSidecarLut, mRecord})
     {
@@ -173,14 +173,14 @@ TEST_F(Sidecar, ASaveOverASidecarThatCannotBeReadSaysSoAndChangesNothing)
             const std::string shown = ioWindow[kLutNames].Text();
             WriteFile(GetSidecarPath(), unreadable);
             mDriver.AnswerMessageBox("OK");
-            ioWindow["saveRMD"].Click();
+            ioWindow["saveVMD"].Click();
             EXPECT_EQ(ioWindow[kLutNames].Items(), items);
             EXPECT_EQ(ioWindow[kLutNames].Text(), shown);
         });
         EXPECT_SAME_BYTES(record, mRecord);
         EXPECT_EQ(ReadFile(GetSidecarPath()), unreadable);
         EXPECT_EQ(mDriver.Prompts().back(),
-                  "Save to RMD: " + GetSidecarPath() + " could not be read. The settings were not saved.");
+                  "Save to VMD: " + GetSidecarPath() + " could not be read. The settings were not saved.");
     }
     EXPECT_EQ(PeekText(withSidecarLut, kLutPath), "SideCarLut");
 }

@@ -157,13 +157,13 @@ TEST_F(Transmit, FramesAreTaggedWithTheClipsOwnColoursWhichAReloadChanges)
     Inspect([&](UIWindow& ioWindow) {
         const auto nextTag = [&] { return TakeFrames().at(0)->GetDescription().mColorSpace; };
         const auto first = nextTag();
-        ioWindow["outputGammaCurvePopup"].Choose("Log 3G10");
+        ioWindow["outputGammaCurvePopup"].Choose("Scene Log 10");
         EXPECT_EQ(nextTag(), first);
-        ioWindow["outputColorspacePopup"].Choose("REDWideGamutRGB");
+        ioWindow["outputColorspacePopup"].Choose("VireoWideGamutRGB");
         EXPECT_EQ(nextTag(), first);
 
         // Each reload but the first may meet the job of the one before.
-        ioWindow["saveRMD"].Click();
+        ioWindow["saveVMD"].Click();
         for (int click = 0; click < 5; ++click)
             ioWindow["reset"].Click();
         EXPECT_NE(nextTag(), first);

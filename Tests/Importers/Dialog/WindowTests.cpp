@@ -15,7 +15,7 @@ const std::vector<std::string> kLegacySections = {"kDecodingGroupSectionViewID",
                                                   "kColorSettingsSectionViewID", "kCurveSettingsSectionViewID",
                                                   "kLiftSettingsSectionViewID",  "kGammaSettingsSectionViewID",
                                                   "kGainSettingsSectionViewID"};
-const std::vector<std::string> kIPP2Sections = {"kDemosaicGroupSectionViewID",     "kDecodingGroupSectionViewID",
+const std::vector<std::string> kVPP2Sections = {"kDemosaicGroupSectionViewID",     "kDecodingGroupSectionViewID",
                                                 "kPrimarySectionViewID",           "k3DLUTGroupSectionViewID",
                                                 "kColorDecisionListSectionViewID", "kCurvesAndContrastSectionViewID",
                                                 "kOutputTransformSectionViewID"};
@@ -55,15 +55,15 @@ TEST_P(Skins, TheLayoutGoesByTheScreenAndHasNoFaults)
         SCOPED_TRACE(screen.mWidth);
         mDriver.SetScreenSize(screen.mWidth, screen.mHeight);
         Inspect([&](UIWindow& ioWindow) {
-            EXPECT_EQ(ioWindow.Title(), "RED R3D Source Settings");
+            EXPECT_EQ(ioWindow.Title(), "Vireo VRW Source Settings");
             EXPECT_LE(ioWindow.Rect().mWidth, screen.mWidth);
             EXPECT_LE(ioWindow.Rect().mHeight, screen.mHeight);
             EXPECT_EQ(ioWindow.FocusedID(), "scrubSlider");
             EXPECT_EQ(ioWindow["preview"].Rect().mWidth, screen.mLarge ? 840 : 600);
             EXPECT_EQ(ioWindow["histogramRadioGroup"].IsVisible(), !screen.mLarge);
             EXPECT_EQ(ioWindow["tintNumberEdit"].Rect().mHeight, GetParam() == 7 ? 24 : 16);
-            ExpectStacked(ioWindow, kIPP2Sections);
-            ioWindow["ippVersionPopup"].Choose("Legacy");
+            ExpectStacked(ioWindow, kVPP2Sections);
+            ioWindow["vppVersionPopup"].Choose("Legacy");
             ExpectStacked(ioWindow, kLegacySections);
         });
     }
@@ -83,7 +83,7 @@ TEST_P(Skins, SectionsCloseUpBehindAFoldedOneAndTheLastCanBeReached)
         {
             ioWindow["kPrimarySectionViewID"].Click();
             EXPECT_EQ(ioWindow["primaryColorspacePopup"].IsVisible(), click == 1);
-            ExpectStacked(ioWindow, kIPP2Sections);
+            ExpectStacked(ioWindow, kVPP2Sections);
         }
         ioWindow["outputGammaCurvePopup"].Focus();
         EXPECT_TRUE(ioWindow["kOutputTransformSectionViewID"].IsWhollyInSight());
@@ -139,14 +139,14 @@ TEST_F(Window, TheUsageEventDescribesTheAcceptedSettings)
     const auto countEvents = [&](const std::string& inSpace, const std::string& inExposure,
                                  const std::string& inVersion) {
         Edit([](UIWindow& ioWindow) { ioWindow["tintNumberEdit"].Enter("7.5"); });
-        return mLog.Count("ASSETMGMT/Properties/modify/source-settings; vela.video_codec_four_cc=REDC; "
-                          "content.extension=.r3d; vela.colorspace_name=" +
+        return mLog.Count("ASSETMGMT/Properties/modify/source-settings; vela.video_codec_four_cc=VRWC; "
+                          "content.extension=.vrw; vela.colorspace_name=" +
                           inSpace + "; vela.exposure=" + inExposure +
                           "; vela.white_balance=<none>; vela.tint=7.5; vela.color_version=" + inVersion +
                           "; vela.color_temperature=3200; vela.ui_path_to_access=click:source-settings-dialog");
     };
 
-    EXPECT_EQ(countEvents("Rec.709 / BT.1886", "0.10000000149", "ColorVersion3 - IPP2"), 1);
+    EXPECT_EQ(countEvents("Rec.709 / BT.1886", "0.10000000149", "ColorVersion3 - VPP2"), 1);
     Store({{kColorSpace, 12}});
     for (const auto& [version, name] : {std::pair(1, "ColorVersion1 - Legacy"), {2, "ColorVersion2 - Legacy"}, {0, ""}})
     {
@@ -193,7 +193,7 @@ TEST_F(UIState, IsSavedByOKAndCancelAndComesBackInBothTrees)
     Inspect([&](UIWindow& ioWindow) {
         EXPECT_EQ(Describe(ioWindow), mState);
         EXPECT_EQ(ioWindow["kColorChannelPopupID"].Text(), "Green");
-        ioWindow["ippVersionPopup"].Choose("Legacy");
+        ioWindow["vppVersionPopup"].Choose("Legacy");
         EXPECT_FALSE(ioWindow["debayerDetailPopup"].IsVisible());
         EXPECT_THAT(ioWindow.FindLayoutFaults(), IsEmpty());
     });

@@ -1,4 +1,4 @@
-#include "REDAsyncImporter.h"
+#include "VireoAsyncImporter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@ namespace {
 TEST(AsyncImporter, OfAClipWithoutAFrameDurationRefusesRequestsInsteadOfDividingByZero)
 {
     const auto clipInfo = std::make_unique<KestrelClient::ZenoR3FileClient>();
-    REDAsyncImporter importer;
-    ASSERT_TRUE(importer.Init(clipInfo.get(), REDDecodeCoordinator::Create(MakeThreadSafeClip(), false)));
+    VireoAsyncImporter importer;
+    ASSERT_TRUE(importer.Init(clipInfo.get(), VireoDecodeCoordinator::Create(MakeThreadSafeClip(), false)));
 
     const imFrameFormat format = {128, 64, CvPixelFormat::BGRX8u};
     const ImportOptions options{};

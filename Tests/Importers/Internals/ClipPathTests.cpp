@@ -28,13 +28,13 @@ private:
 TEST_F(ClipPath, IsTheOneThatTheClipWasLoadedFrom)
 {
     const Testing::TemporaryFolder folder;
-    const std::string path = folder / "clip.r3d";
-    R3DSDK::MakeClip(path, Testing::SmallClip());
+    const std::string path = folder / "clip.vrw";
+    VireoSDK::MakeClip(path, Testing::SmallClip());
 
     const ClipPtr clip = MakeThreadSafeClip();
     EXPECT_EQ(GetClipPath(clip), "");
     LoadClip(clip, path);
-    EXPECT_EQ(clip->GetStatus(), R3DSDK::kStatusOK);
+    EXPECT_EQ(clip->GetStatus(), VireoSDK::kStatusOK);
     EXPECT_EQ(GetClipPath(clip), path);
     EXPECT_EQ(GetClipPath(nullptr), "");
 }
@@ -42,8 +42,8 @@ TEST_F(ClipPath, IsTheOneThatTheClipWasLoadedFrom)
 TEST_F(ClipPath, AClipWithoutOneHasNoSidecarInTheWorkingFolder)
 {
     const Testing::TemporaryFolder workingFolder;
-    const std::string unreadable = "<rmd><looks2>";
-    Testing::WriteFile(workingFolder / ".rmd", unreadable);
+    const std::string unreadable = "<vmd><looks2>";
+    Testing::WriteFile(workingFolder / ".vmd", unreadable);
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(workingFolder.Path());
 
@@ -58,8 +58,8 @@ TEST_F(ClipPath, AClipWithoutOneHasNoSidecarInTheWorkingFolder)
     }
 
     std::filesystem::current_path(before);
-    EXPECT_THAT(Testing::ListFolder(workingFolder.Path()), ElementsAre(".rmd"));
-    EXPECT_EQ(Testing::ReadFile(workingFolder / ".rmd"), unreadable);
+    EXPECT_THAT(Testing::ListFolder(workingFolder.Path()), ElementsAre(".vmd"));
+    EXPECT_EQ(Testing::ReadFile(workingFolder / ".vmd"), unreadable);
 }
 
 } // namespace

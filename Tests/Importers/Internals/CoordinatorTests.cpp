@@ -1,6 +1,6 @@
 // The result codes of failed decodes, which the entries do not pass on.
 
-#include "REDDecodeCoordinator.h"
+#include "VireoDecodeCoordinator.h"
 
 #include "Host/Suites.h"
 #include "HostServices.h"
@@ -37,8 +37,8 @@ protected:
         Testing::PrepareRoad(Testing::Road::AsyncCPU);
         SuiteCache::Init(GetBasicSuite(Host::GetStdParms()));
         SdkInitialize("", kSdkOptionsNone);
-        R3DSDK::MakeClip(mFolder / "clip.r3d", Testing::SmallClip());
-        LoadClip(mClip, mFolder / "clip.r3d");
+        VireoSDK::MakeClip(mFolder / "clip.vrw", Testing::SmallClip());
+        LoadClip(mClip, mFolder / "clip.vrw");
     }
 
     ~Coordinator() override
@@ -63,7 +63,7 @@ protected:
     Testing::DiagnosticLog mLog;
     Testing::FaultSites mFaults;
     ClipPtr mClip = MakeThreadSafeClip();
-    std::shared_ptr<REDDecodeCoordinator> mCoordinator = REDDecodeCoordinator::Create(mClip, false);
+    std::shared_ptr<VireoDecodeCoordinator> mCoordinator = VireoDecodeCoordinator::Create(mClip, false);
 };
 
 TEST_F(Coordinator, EachFailureHasItsResultCode)
@@ -95,8 +95,8 @@ TEST_F(Coordinator, AnAbortedJobFailsAndLaterOnesDoNot)
     const FrameFuture last = mCoordinator->CreateDecodeFuture(mRaw);
     mFaults.Release("sdk.decompress");
 
-    EXPECT_EQ(AwaitFailure(inFlight), "F865001E RED SDK decode failed with status: 11");
-    EXPECT_EQ(AwaitFailure(displaced), "F865001E RED SDK decode failed with status: 11");
+    EXPECT_EQ(AwaitFailure(inFlight), "F865001E Vireo SDK decode failed with status: 11");
+    EXPECT_EQ(AwaitFailure(displaced), "F865001E Vireo SDK decode failed with status: 11");
     EXPECT_EQ(AwaitFailure(last), "");
 }
 
@@ -109,7 +109,7 @@ TEST_F(Coordinator, DoesNotKeepItsClipAlive)
 
 TEST_F(Coordinator, NeverFallsBackFromTheGPU)
 {
-    mCoordinator = REDDecodeCoordinator::Create(mClip, true);
+    mCoordinator = VireoDecodeCoordinator::Create(mClip, true);
     EXPECT_EQ(Decode(mRaw), "A00F000F GPU decoder not available for frame 0");
     EXPECT_EQ(Decode(mDeveloped), "");
 }
@@ -118,8 +118,8 @@ TEST_F(Coordinator, NeverFallsBackFromTheGPU)
 template <std::uint64_t OutputSize>
 struct DecoderOfHugeFrames
 {
-    static std::uint64_t GetOutputBufferSize(const R3DSDK::AsyncDecompressJob&) { return OutputSize; }
-    R3DSDK::DecodeStatus Submit(R3DSDK::AsyncDecompressJob&) { return R3DSDK::kStatusDecoderUnavailable; }
+    static std::uint64_t GetOutputBufferSize(const VireoSDK::AsyncDecompressJob&) { return OutputSize; }
+    VireoSDK::DecodeStatus Submit(VireoSDK::AsyncDecompressJob&) { return VireoSDK::kStatusDecoderUnavailable; }
 };
 
 TEST_F(Coordinator, ARawFrameWhoseSizeWrapsIsNotPrepared)

@@ -32,13 +32,13 @@ TEST(Limits, EachLabelHasItsCode)
 {
     const ImageProcessingLimits limits = BuildImageProcessingLimits();
     EXPECT_EQ(Describe(limits.mGammaCurves),
-              "REDgamma4=12, REDgamma3=11, REDgamma2=10, REDgamma=7, REDlogFilm=9, Linear=0, Rec.709=1, sRGB=8, "
-              "HDR-2084=14, BT.1886=15, Log 3G12=16, Log 3G10=18, PDlog 685=4, PDlog 985=5, REDspace=2, REDlog=3, "
+              "VIREOgamma4=12, VIREOgamma3=11, VIREOgamma2=10, VIREOgamma=7, VIREOlogFilm=9, Linear=0, Rec.709=1, sRGB=8, "
+              "HDR-2084=14, BT.1886=15, Scene Log 12=16, Scene Log 10=18, PDlog 685=4, PDlog 985=5, VIREOspace=2, VIREOlog=3, "
               "default 15");
     EXPECT_EQ(Describe(limits.mColorSpaces),
-              "DRAGONcolor2=12, DRAGONcolor=9, REDcolor4=11, REDcolor3=8, REDcolor2=6, REDcolor=3, "
-              "REDWideGamutRGB=15, Rec.2020=13, DCI-P3=16, Rec.709=1, sRGB=4, ProPhoto RGB=17, Orvella 1998=5, "
-              "CameraRGB=0, REDspace=2, default 1");
+              "TALONcolor2=12, TALONcolor=9, VIREOcolor4=11, VIREOcolor3=8, VIREOcolor2=6, VIREOcolor=3, "
+              "VireoWideGamutRGB=15, Rec.2020=13, DCI-P3=16, Rec.709=1, sRGB=4, ProPhoto RGB=17, Orvella 1998=5, "
+              "CameraRGB=0, VIREOspace=2, default 1");
     EXPECT_EQ(Describe(limits.mPipelines), "Primary Raw Development=0, Full Graded Output=1, default 1");
     EXPECT_EQ(Describe(limits.mRollOffs), "Very Soft=4, Soft=3, Medium=2, Hard=1, None=0, default 3");
     EXPECT_EQ(Describe(limits.mToneMaps), "Low=0, Medium=1, High=2, None=3, default 1");
@@ -64,7 +64,7 @@ TEST(Limits, EachRangeStartsFromTheSdksValueAndIsWhollyAcceptedByIt)
         {
             Sdk settings;
             settings.*inField = value;
-            R3DSDK::LimitProcessingSettings(settings);
+            VireoSDK::LimitProcessingSettings(settings);
             EXPECT_EQ(settings.*inField, value) << inName;
         }
     };
@@ -77,17 +77,17 @@ TEST(Limits, EachRangeStartsFromTheSdksValueAndIsWhollyAcceptedByIt)
     CHECK_RANGE(mSaturation, mSaturation);
     CHECK_RANGE(mContrast, mContrast);
     CHECK_RANGE(mBrightness, mBrightness);
-    CHECK_RANGE(mDRX, mDRX);
+    CHECK_RANGE(mHRX, mHRX);
     CHECK_RANGE(mShadow, mShadow);
-    CHECK_RANGE(mFLUT, mFLUT);
+    CHECK_RANGE(mFLEX, mFLEX);
     CHECK_RANGE(mLift, mLGGLiftRed);
     CHECK_RANGE(mGamma, mLGGGammaRed);
     CHECK_RANGE(mGain, mLGGGainRed);
     CHECK_RANGE(mPDlogBlack, mPDlogBlack);
     CHECK_RANGE(mPDlogWhite, mPDlogWhite);
     CHECK_RANGE(mPDlogGamma, mPDlogGamma);
-    CHECK_RANGE(mIPP2Exposure, mExposureAdjust);
-    CHECK_RANGE(mIPP2Level, mIPP2Level);
+    CHECK_RANGE(mVPP2Exposure, mExposureAdjust);
+    CHECK_RANGE(mVPP2Level, mVPP2Level);
     CHECK_RANGE(mCDLSlope, mCDLSlopeRed);
     CHECK_RANGE(mCDLOffset, mCDLOffsetRed);
     CHECK_RANGE(mCDLPower, mCDLPowerRed);

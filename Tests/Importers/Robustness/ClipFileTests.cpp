@@ -18,11 +18,11 @@ protected:
     void Check(const std::function<void(const std::string& inPath)>& inDamage)
     {
         const CvPixelFormat format = PrepareRoad(GetParam());
-        R3DSDK::ClipRecipe recipe = SmallClip();
+        VireoSDK::ClipRecipe recipe = SmallClip();
         recipe.mAudioChannels = 1;
         const std::string path = MakeClip(recipe);
         Host::Clip& clip = OpenClip(path);
-        const Host::Clip& other = OpenClip(MakeClip(recipe, "other.r3d"));
+        const Host::Clip& other = OpenClip(MakeClip(recipe, "other.vrw"));
         const std::string details = clip.GetDetails();
         const std::string options = clip.GetOptions();
 

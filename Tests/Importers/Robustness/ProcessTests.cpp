@@ -17,9 +17,9 @@ class Process : public testing::TestWithParam<const char*>
 protected:
     Process()
     {
-        R3DSDK::ClipRecipe recipe = SmallClip();
+        VireoSDK::ClipRecipe recipe = SmallClip();
         recipe.mAudioChannels = 2;
-        R3DSDK::MakeClip(mClipPath, recipe);
+        VireoSDK::MakeClip(mClipPath, recipe);
     }
 
     ProcessResult Run(int inFaultyCall = 0) const
@@ -28,7 +28,7 @@ protected:
     }
 
     const TemporaryFolder mFolder;
-    const std::string mClipPath = mFolder / "clip.r3d";
+    const std::string mClipPath = mFolder / "clip.vrw";
 };
 
 Outcomes ReadOutcomes(const ProcessResult& inLife)
@@ -66,7 +66,7 @@ class LifeWithFault : public Process
 TEST_P(LifeWithFault, EveryCallInTurnGivesAResultCodeAndHarmsNothing)
 {
     constexpr int kLivesAtOnce = 4;
-    WriteFile(mFolder / "clip.rmd", "<rmd/>");
+    WriteFile(mFolder / "clip.vmd", "<vmd/>");
 
     const Outcomes sound = ReadOutcomes(Run());
     for (const auto& [step, outcome] : sound)
@@ -97,7 +97,7 @@ class EndWhileDecoding : public Process
 TEST_P(EndWhileDecoding, TheProcessEndsCleanly)
 {
     WriteFile(mFolder / "look.cube", ConstantLut(1, 0, 0));
-    WriteFile(mFolder / "clip.rmd", SidecarNaming("look.cube"));
+    WriteFile(mFolder / "clip.vmd", SidecarNaming("look.cube"));
     const ProcessResult life = Run();
     EXPECT_EQ(life.mStatus, 0);
     EXPECT_EQ(life.mErrors, "");

@@ -14,7 +14,7 @@ protected:
     /// Three seconds: more than two fillings of the importer's work buffer.
     Host::Clip& OpenSound(std::uint32_t inChannels, const char* inFormat = "0")
     {
-        R3DSDK::ClipRecipe recipe = SoundClip(inChannels, {{"audio_format", inFormat}});
+        VireoSDK::ClipRecipe recipe = SoundClip(inChannels, {{"audio_format", inFormat}});
         recipe.mRateNumerator = recipe.mRateDenominator = 1;
         return OpenClip(recipe);
     }

@@ -20,19 +20,19 @@ protected:
         });
     }
 
-    const std::string mPath = MakeClip(SmallClip(), "A001.RDC/clip.r3d");
-    const std::string mSidecar = WriteFile(mFolder / "A001.RDC/clip.rmd", SidecarNaming("look.cube"));
-    const std::string mLut = WriteFile(mFolder / "A001.RDC/look.cube", ConstantLut(1, 0, 0));
+    const std::string mPath = MakeClip(SmallClip(), "A001.reel/clip.vrw");
+    const std::string mSidecar = WriteFile(mFolder / "A001.reel/clip.vmd", SidecarNaming("look.cube"));
+    const std::string mLut = WriteFile(mFolder / "A001.reel/look.cube", ConstantLut(1, 0, 0));
     const Host::Clip& mClip = OpenClip(mPath);
-    const std::string mTarget = mFolder / "backup/clip.r3d";
+    const std::string mTarget = mFolder / "backup/clip.vrw";
     std::vector<double> mProgress;
 };
 
 TEST_F(Copying, TheDestinationIsAFreeFolderNamedAfterTheClips)
 {
-    EXPECT_EQ(mClip.ChooseCopyPath(mFolder / "backup/other.r3d"), mFolder / "backup/A001.RDC/clip.r3d");
-    fs::create_directories(mFolder / "backup/A001.RDC");
-    EXPECT_EQ(mClip.ChooseCopyPath(mTarget), mFolder / "backup/A001.RDC_1/clip.r3d");
+    EXPECT_EQ(mClip.ChooseCopyPath(mFolder / "backup/other.vrw"), mFolder / "backup/A001.reel/clip.vrw");
+    fs::create_directories(mFolder / "backup/A001.reel");
+    EXPECT_EQ(mClip.ChooseCopyPath(mTarget), mFolder / "backup/A001.reel_1/clip.vrw");
 
     mFaults.Fail("host.block");
     EXPECT_EQ(ResultOf([&] { mClip.ChooseCopyPath(mTarget); }), 4);
@@ -55,16 +55,16 @@ TEST_F(Copying, BothPathsAreNeeded)
 TEST_F(Copying, TakesEveryFileButTheLut)
 {
     EXPECT_EQ(CopyTo(mTarget), 0);
-    EXPECT_THAT(ListFolder(mFolder / "backup"), ElementsAre("clip.r3d", "clip.rmd"));
+    EXPECT_THAT(ListFolder(mFolder / "backup"), ElementsAre("clip.vmd", "clip.vrw"));
     EXPECT_TRUE(ReadFile(mTarget) == ReadFile(mPath));
-    EXPECT_EQ(ReadFile(mFolder / "backup/clip.rmd"), ReadFile(mSidecar));
+    EXPECT_EQ(ReadFile(mFolder / "backup/clip.vmd"), ReadFile(mSidecar));
     EXPECT_THAT(mProgress, ElementsAre(0.5, 1.0));
 }
 
 TEST_F(Copying, OntoItselfHarmsNothing)
 {
     const std::string before = ReadFile(mPath);
-    fs::create_directory_symlink(mFolder / "A001.RDC", mFolder / "backup");
+    fs::create_directory_symlink(mFolder / "A001.reel", mFolder / "backup");
     EXPECT_EQ(CopyTo(mPath), 0);
     EXPECT_EQ(CopyTo(mTarget), 0);
     EXPECT_TRUE(ReadFile(mPath) == before);
@@ -77,7 +77,7 @@ TEST_F(Copying, ACancelledOrFailedCopyKeepsWhatWasThereAndLeavesNothingNew)
     mFaults.Fail("file.write");
     EXPECT_EQ(CopyTo(mTarget), 21);
 
-    EXPECT_THAT(ListFolder(mFolder / "backup"), ElementsAre("clip.r3d"));
+    EXPECT_THAT(ListFolder(mFolder / "backup"), ElementsAre("clip.vrw"));
     EXPECT_EQ(ReadFile(mTarget), "earlier");
 }
 
@@ -85,22 +85,22 @@ TEST_F(Copying, AFailedCopyTakesAwayTheFoldersThatItMadeWhileTheyAreEmpty)
 {
     fs::create_directories(mFolder / "kept");
     mFaults.Fail("file.write");
-    EXPECT_EQ(CopyTo(mFolder / "new/backup/clip.r3d"), 21);
-    EXPECT_EQ(CopyTo(mFolder / "kept/backup/clip.r3d"), 21);
-    EXPECT_EQ(CopyTo(mFolder / "kept/clip.r3d"), 21);
+    EXPECT_EQ(CopyTo(mFolder / "new/backup/clip.vrw"), 21);
+    EXPECT_EQ(CopyTo(mFolder / "kept/backup/clip.vrw"), 21);
+    EXPECT_EQ(CopyTo(mFolder / "kept/clip.vrw"), 21);
     EXPECT_FALSE(fs::exists(mFolder / "new"));
     EXPECT_THAT(ListFolder(mFolder / "kept"), IsEmpty());
 
     mFaults.Fail("file.write", 1);
     EXPECT_EQ(CopyTo(mTarget), 21);
-    EXPECT_THAT(ListFolder(mFolder / "backup"), ElementsAre("clip.r3d")) << "what was copied stays";
+    EXPECT_THAT(ListFolder(mFolder / "backup"), ElementsAre("clip.vmd")) << "what was copied stays";
 }
 
 TEST_F(Copying, GoesOnAfterAFailureAndAnswersTheLast)
 {
-    fs::create_directories(mTarget);
+    fs::create_directories(mFolder / "backup/clip.vmd");
     EXPECT_EQ(CopyTo(mTarget), 5) << "a folder is in the way, which has no result of its own";
-    EXPECT_EQ(ReadFile(mFolder / "backup/clip.rmd"), ReadFile(mSidecar));
+    EXPECT_TRUE(ReadFile(mTarget) == ReadFile(mPath));
 
     mFaults.Fail("file.write");
     EXPECT_EQ(CopyTo(mTarget), 21);
@@ -110,7 +110,7 @@ TEST_F(Copying, ASourceThatIsGoneIsAFailure)
 {
     fs::remove(mPath);
     EXPECT_EQ(CopyTo(mTarget), 5) << "its sidecar alone is no copy";
-    fs::remove_all(mFolder / "A001.RDC");
+    fs::remove_all(mFolder / "A001.reel");
     EXPECT_EQ(CopyTo(mTarget), 5);
 }
 

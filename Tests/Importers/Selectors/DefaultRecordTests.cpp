@@ -1,6 +1,6 @@
 #include "SelectorTest.h"
 
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
 namespace Testing {
 namespace {
@@ -20,12 +20,12 @@ protected:
     /// The default record after the SDK has written the settings into the sidecar.
     std::string MakeRecordFrom(const SdkImageProcessingSettings& inSettings)
     {
-        EXPECT_EQ(R3DSDK::Clip(mPath.c_str()).WriteRmdSettings(inSettings), 0);
+        EXPECT_EQ(VireoSDK::Clip(mPath.c_str()).WriteVmdSettings(inSettings), 0);
         mClip.LoadOptions({});
         return mClip.GetOptions();
     }
 
-    const std::string mPath = MakeClip(SmallHdrClip(), "A001/clip.r3d");
+    const std::string mPath = MakeClip(SmallHdrClip(), "A001/clip.vrw");
     Host::Clip& mClip = OpenClip(mPath);
 };
 
@@ -90,10 +90,10 @@ TEST_F(DefaultRecord, NamesTheLutOfTheSidecar)
                                             {SidecarNaming(elsewhere), elsewhere},
                                             {SidecarNaming("broken.cube"), ""},
                                             {SidecarNaming("missing.cube"), ""},
-                                            {"<rmd", ""}})
+                                            {"<vmd", ""}})
     {
         SCOPED_TRACE(sidecar);
-        WriteFile(mFolder / "A001/clip.rmd", sidecar);
+        WriteFile(mFolder / "A001/clip.vmd", sidecar);
         const std::string record = OpenClip(mPath).GetOptions();
         EXPECT_EQ(PeekText(record, kLutPath), expected);
         EXPECT_EQ(Peek<std::uint64_t>(record, kLutHandle) != 0, !expected.empty());
@@ -106,7 +106,7 @@ TEST_F(DefaultRecord, NamesTheSidecarsLutAsSuchWhenItsPathDoesNotFit)
     std::string deep = mFolder.Path();
     while (deep.size() < kLutPathSize)
         deep += '/' + std::string(200, 'd');
-    WriteFile(mFolder / "A001/clip.rmd", SidecarNaming(WriteFile(deep + "/look.cube", ConstantLut(1, 0, 0))));
+    WriteFile(mFolder / "A001/clip.vmd", SidecarNaming(WriteFile(deep + "/look.cube", ConstantLut(1, 0, 0))));
     const std::string record = OpenClip(mPath).GetOptions();
     EXPECT_EQ(PeekText(record, kLutPath), "SideCarLut");
     EXPECT_EQ(Peek<std::uint8_t>(record, kLutEnabled), 1);
@@ -141,7 +141,7 @@ TEST_F(DefaultRecord, IsHeldToTheSdksLimits)
 {
     SdkImageProcessingSettings limited = {.mKelvin = 1e9f};
     const std::string record = MakeRecordFrom(limited);
-    R3DSDK::LimitProcessingSettings(limited);
+    VireoSDK::LimitProcessingSettings(limited);
     EXPECT_EQ(Peek<float>(record, kKelvin), limited.mKelvin);
     EXPECT_LT(limited.mKelvin, 1e9f);
 }
@@ -155,7 +155,7 @@ TEST_F(DefaultRecord, TakesTheHdrChoiceOfTheSidecarWhenItIsStored)
         std::int64_t mTrack;
         int mMode;
         float mBlend;
-    } kCases[] = {{true, {.mBlendKind = SdkHdrBlendKind::MagicMotion, .mBias = -0.5f}, 0, 1, -0.5f},
+    } kCases[] = {{true, {.mBlendKind = SdkHdrBlendKind::SmoothMotion, .mBias = -0.5f}, 0, 1, -0.5f},
                   {false, {}, 0, 2, 0},
                   {false, {}, 1, 3, 0},
                   {false, {}, INT64_MAX, 3, 0},
@@ -163,7 +163,7 @@ TEST_F(DefaultRecord, TakesTheHdrChoiceOfTheSidecarWhenItIsStored)
 
     for (const auto& choice : kCases)
     {
-        ASSERT_EQ(R3DSDK::Clip(mPath.c_str()).WriteRmdHdrSettings(choice.mBlends, choice.mSettings, choice.mTrack), 0);
+        ASSERT_EQ(VireoSDK::Clip(mPath.c_str()).WriteVmdHdrSettings(choice.mBlends, choice.mSettings, choice.mTrack), 0);
         mClip.LoadOptions({});
         EXPECT_EQ(Peek<int>(mClip.GetOptions(), kHDRMode), choice.mMode);
         EXPECT_EQ(Peek<float>(mClip.GetOptions(), kHDRBlend), choice.mBlend);

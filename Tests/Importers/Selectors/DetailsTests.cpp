@@ -1,13 +1,13 @@
 #include "SelectorTest.h"
 
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
 namespace Testing {
 namespace {
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
 
-const Lines kCameraLines = {{"Recording Format", "redcode"},
+const Lines kCameraLines = {{"Recording Format", "vrwcode"},
                             {"Camera Firmware Version", "camera_firmware_version"},
                             {"Camera Sensor", "sensor_name"}};
 
@@ -35,7 +35,7 @@ const Lines kShotLines = {{"Camera ID", "camera_id"},
                           {"White Balance Kelvin", "white_balance_kelvin"},
                           {"White Balance Tint", "white_balance_tint"}};
 
-constexpr char kHeading[] = "\nRed R3D Details:\n\n";
+constexpr char kHeading[] = "\nVireo VRW Details:\n\n";
 constexpr char kTimecodeLines[] = "Edge Timecode: 01:02:03:04\nAbsolute Timecode: 11:12:13:14\n";
 
 class Details : public SelectorTest
@@ -53,11 +53,11 @@ protected:
     /// The lines that every clip has after those of its camera.
     static std::string GetFormatLines(const std::string& inPath)
     {
-        return "Minimum Color Version: " + std::to_string(R3DSDK::Clip(inPath.c_str()).GetMinimumColorVersion()) +
+        return "Minimum Color Version: " + std::to_string(VireoSDK::Clip(inPath.c_str()).GetMinimumColorVersion()) +
                "\nResolution: 128x64\nFrameRate Num: 24000\nFrameRate Den: 1001\n";
     }
 
-    R3DSDK::ClipRecipe mRecipe =
+    VireoSDK::ClipRecipe mRecipe =
         SmallClip({{"start_edge_timecode", "01:02:03:04"}, {"start_absolute_timecode", "11:12:13:14"}});
 };
 
@@ -93,7 +93,7 @@ TEST_F(Details, AreCutAtACharacterToFitTheBuffer)
     // One of the two texts has a character across the buffer's end.
     for (const std::u16string lead : {u"", u"x"})
     {
-        mRecipe.mMetadata["redcode"] = velacore::UTF16ToUTF8(lead + std::u16string(5000, u'é'));
+        mRecipe.mMetadata["vrwcode"] = velacore::UTF16ToUTF8(lead + std::u16string(5000, u'é'));
         imDetailsRec record{};
         record.mInstance = OpenClip(mRecipe).GetInstance();
         EXPECT_EQ(Call(12, &record), 0);

@@ -14,8 +14,8 @@ using testing::UnorderedElementsAre;
 
 std::string SidecarWithModules(const std::string& inModules)
 {
-    return "<rmd>\n<!-- a look --> <looks2><looklist><look><lookmodules>" + inModules +
-           "</lookmodules></look></looklist></looks2></rmd>";
+    return "<vmd>\n<!-- a look --> <looks2><looklist><look><lookmodules>" + inModules +
+           "</lookmodules></look></looklist></looks2></vmd>";
 }
 
 std::string Module(const std::string& inName, const std::string& inLut)
@@ -29,7 +29,7 @@ std::string HugeContentModel()
     std::string children = "a";
     for (int child = 0; child < 500'000; ++child)
         children += ",a";
-    return "<!DOCTYPE rmd [<!ELEMENT rmd (" + children + ")>]>";
+    return "<!DOCTYPE vmd [<!ELEMENT vmd (" + children + ")>]>";
 }
 
 class FileList : public SelectorTest
@@ -45,20 +45,20 @@ protected:
 
 TEST_F(FileList, HasTheFilesThatBeginAsTheClipDoes)
 {
-    const std::string path = MakeClip(SmallClip(), "CLIP_001.R3D");
-    for (const char* name : {"CLIP_001.rmd", "CLIP_001_2.R3D", "CLIP.rmd", "CLIP_002.R3D", "CLIP_001.cube",
-                             "clip_001.rmd", "CLIP_001_old/a"})
+    const std::string path = MakeClip(SmallClip(), "CLIP_001.VRW");
+    for (const char* name : {"CLIP_001.vmd", "CLIP_001_2.VRW", "CLIP.vmd", "CLIP_002.VRW", "CLIP_001.cube",
+                             "clip_001.vmd", "CLIP_001_old/a"})
         WriteFile(mFolder / name, "x");
 
     EXPECT_THAT(OpenClip(path).ListFiles(),
-                UnorderedElementsAre(path, mFolder / "CLIP_001.rmd", mFolder / "CLIP_001_2.R3D"));
+                UnorderedElementsAre(path, mFolder / "CLIP_001.vmd", mFolder / "CLIP_001_2.VRW"));
 }
 
 TEST_F(FileList, SomeClipsAreOneFileWhateverLiesBesideThem)
 {
     WriteFile(GetSidecarPath(), SidecarNaming("look.cube"));
-    for (const std::string& path : {MakeClip(SmallClip(), "clip.nev"), MakeClip(SmallClip({{"redcode", "R3D NE"}})),
-                                    MakeClip(SmallClip(), ".r3d")})
+    for (const std::string& path : {MakeClip(SmallClip(), "clip.tev"), MakeClip(SmallClip({{"vrwcode", "VRW TE"}})),
+                                    MakeClip(SmallClip(), ".vrw")})
         EXPECT_THAT(OpenClip(path).ListFiles(), ElementsAre(path));
 }
 
@@ -68,18 +68,18 @@ TEST_F(FileList, EndsWithTheLutThatTheSidecarNames)
     std::vector<std::pair<std::string, std::string>> cases = {
         {SidecarNaming("looks/é.cube"), mFolder / "looks/é.cube"},
         {SidecarNaming("/looks/a.CuBe"), "/looks/a.CuBe"},
-        {SidecarWithModules(Module("R3DIPS", "a.cube") + Module("R3DIPS", "b.cube")), mFolder / "a.cube"},
+        {SidecarWithModules(Module("VRWIPS", "a.cube") + Module("VRWIPS", "b.cube")), mFolder / "a.cube"},
         {SidecarNaming("/etc/passwd"), ""},
         {SidecarNaming("a.cube.txt"), ""},
         {SidecarNaming(""), ""},
-        {SidecarWithModules(Module("other", "a.cube") + Module("R3DIPS", "b.cube")), ""},
-        {SidecarWithModules(Module("r3dips", "a.cube")), ""},
-        {SidecarWithModules("<module name='R3DIPS'><Creative3DLut lut_path='a.cube'/></module>"), ""},
-        {SidecarWithModules("<module name='R3DIPS'><creative3dlut/></module>"), ""},
-        {"<rmd><looks2/></rmd>", ""},
+        {SidecarWithModules(Module("other", "a.cube") + Module("VRWIPS", "b.cube")), ""},
+        {SidecarWithModules(Module("vrwips", "a.cube")), ""},
+        {SidecarWithModules("<module name='VRWIPS'><Creative3DLut lut_path='a.cube'/></module>"), ""},
+        {SidecarWithModules("<module name='VRWIPS'><creative3dlut/></module>"), ""},
+        {"<vmd><looks2/></vmd>", ""},
         {"", ""},
         {whole.substr(0, whole.size() - 3), ""},
-        {"<!DOCTYPE rmd SYSTEM 'rmd.dtd'>" + whole, mFolder / "a.cube"},
+        {"<!DOCTYPE vmd SYSTEM 'vmd.dtd'>" + whole, mFolder / "a.cube"},
         {HugeContentModel() + whole, ""},
         {SidecarAtTheLimits("a.cube"), mFolder / "a.cube"},
         {SidecarJustBeyondTheLimits("a.cube"), ""},
@@ -90,7 +90,7 @@ TEST_F(FileList, EndsWithTheLutThatTheSidecarNames)
     const std::string path = MakeClip();
     for (const auto& [sidecar, lut] : cases)
     {
-        std::vector<std::string> expected = {path, WriteFile(GetSidecarPath(), sidecar)};
+        std::vector<std::string> expected = {WriteFile(GetSidecarPath(), sidecar), path};
         if (!lut.empty())
             expected.push_back(lut);
         EXPECT_EQ(OpenClip(path).ListFiles(), expected) << sidecar.substr(0, 300);
@@ -102,9 +102,9 @@ TEST_F(FileList, ASidecarCannotPullInAnotherFile)
     // By its descriptor, because the parser could not open the temporary folder's name in every locale.
     const int outside = open(WriteFile(mFolder / "outside.dtd", "<!ENTITY lut 'secret.cube'>").c_str(), O_RDONLY);
     WriteFile(GetSidecarPath(),
-              "<!DOCTYPE rmd SYSTEM '/dev/fd/" + std::to_string(outside) + "'>" + SidecarNaming("&lut;"));
+              "<!DOCTYPE vmd SYSTEM '/dev/fd/" + std::to_string(outside) + "'>" + SidecarNaming("&lut;"));
     const std::string path = MakeClip();
-    EXPECT_THAT(OpenClip(path).ListFiles(), ElementsAre(path, GetSidecarPath()));
+    EXPECT_THAT(OpenClip(path).ListFiles(), ElementsAre(GetSidecarPath(), path));
     close(outside);
 }
 
@@ -114,7 +114,7 @@ TEST_F(FileList, NeverWritesPastTheHostsCount)
     WriteFile(GetSidecarPath(), SidecarNaming("a.cube"));
     Host::Strings files({u"", u"beyond", u"beyond"});
     Fill(OpenClip(path), path, 1, files);
-    EXPECT_THAT(files.GetTexts(), ElementsAre(velacore::UTF8ToUTF16(path), u"beyond", u"beyond"));
+    EXPECT_THAT(files.GetTexts(), ElementsAre(velacore::UTF8ToUTF16(GetSidecarPath()), u"beyond", u"beyond"));
 
     EXPECT_EQ(Fill(OpenClip(path), "", 3, files), 0);
     EXPECT_EQ(files.GetTexts().back(), u"beyond");

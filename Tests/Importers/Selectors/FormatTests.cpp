@@ -1,6 +1,7 @@
 #include "SelectorTest.h"
 
 #include <array>
+#include <cstring>
 
 namespace Testing {
 namespace {
@@ -46,8 +47,8 @@ TEST_F(Formats, ThereAreTwoFileKinds)
         std::uint32_t mCode;
         const char* mName;
         const char* mExtension;
-    } kKinds[] = {{0, 0x52334420, "RED R3D Raw File", "r3d"},
-                  {1, 0x4E455620, "Nikon N-RAW file", "nev"},
+    } kKinds[] = {{0, 0x56525720, "Vireo VRW Raw File", "vrw"},
+                  {1, 0x54455620, "Tamber T-RAW file", "tev"},
                   {2, 0, nullptr, nullptr},
                   {-1, 0, nullptr, nullptr}};
 
@@ -61,7 +62,7 @@ TEST_F(Formats, ThereAreTwoFileKinds)
         if (kind.mName)
         {
             Poke<std::uint32_t>(expected, 0, kind.mCode);
-            PokeText(expected, 12, 17, kind.mName);
+            PokeText(expected, 12, std::strlen(kind.mName) + 1, kind.mName);
             PokeText(expected, 300, 4, kind.mExtension);
         }
 

@@ -1,6 +1,6 @@
 #include "SelectorTest.h"
 
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
 #include <random>
 
@@ -90,10 +90,10 @@ protected:
     void SetUp() override
     {
         SdkImageProcessingSettings settings;
-        settings.mShadow = settings.mFLUT = 0.5f;
-        settings.mDEB = settings.mLutEnabled = 1;
-        settings.mLutHandle = R3DSDK::LoadLutFile(WriteFile(mFolder / "look.cube", ConstantLut(1, 0, 0)).c_str(), 0);
-        ASSERT_EQ(R3DSDK::Clip(mPath.c_str()).WriteRmdSettings(settings), 0);
+        settings.mShadow = settings.mFLEX = 0.5f;
+        settings.mTEB = settings.mLutEnabled = 1;
+        settings.mLutHandle = VireoSDK::LoadLutFile(WriteFile(mFolder / "look.cube", ConstantLut(1, 0, 0)).c_str(), 0);
+        ASSERT_EQ(VireoSDK::Clip(mPath.c_str()).WriteVmdSettings(settings), 0);
         mDefault = Migrate({});
         ASSERT_NE(Peek<std::uint64_t>(mDefault, kLutHandle), 0u);
 
@@ -101,7 +101,7 @@ protected:
         mUser = mDefault;
         for (std::size_t byte = kImageSettings; byte < kImageSettings + 360; ++byte)
             mUser[byte] = static_cast<char>(byte % 61 + 2);
-        for (const std::size_t reserved : {kDEB + 1, kLutEnabled + 1})
+        for (const std::size_t reserved : {kTEB + 1, kLutEnabled + 1})
             PokeText(mUser, reserved, 3, "");
         Poke<int>(mUser, kTimecodePreference, 7);
         Poke<std::uint8_t>(mUser, kPreviewPixelFormat, 1);
@@ -141,10 +141,10 @@ protected:
         {
             Poke<int>(record, kColorVersion, 1);
             Poke<float>(record, kShadow, 0);
-            Poke<float>(record, kFLUT, 0);
+            Poke<float>(record, kFLEX, 0);
         }
         if (inVersion >= 15 && inVersion <= 18)
-            Poke<std::uint8_t>(record, kDEB, 0);
+            Poke<std::uint8_t>(record, kTEB, 0);
         if (inVersion == 17 && Peek<int>(mUser, kHDRMode) >= 1)
             Poke<int>(record, kHDRMode, Peek<int>(mUser, kHDRMode) + 1);
         if (inVersion == 19 || inVersion == 20)
@@ -174,7 +174,7 @@ TEST_F(Migration, ACurrentRecordIsKeptButForAnHdrModeThatTheClipLacks)
     mFaults.Fail("host.block");
     EXPECT_SAME_BYTES(Migrate(mUser), mUser);
 
-    const std::string oneTrack = MakeClip(SmallClip(), "single.r3d");
+    const std::string oneTrack = MakeClip(SmallClip(), "single.vrw");
     std::string expected = mUser;
     Poke<int>(expected, kHDRMode, 2);
     EXPECT_SAME_BYTES(OpenClip(oneTrack, expected).GetOptions(), expected);

@@ -20,9 +20,9 @@ std::string SelectorTest::GetClipInfo(const Host::Clip& inClip) const
     return std::string(AsBytes(block.mClipInfo));
 }
 
-R3DSDK::ClipRecipe SoundClip(std::uint32_t inChannels, std::map<std::string, std::string> inMetadata)
+VireoSDK::ClipRecipe SoundClip(std::uint32_t inChannels, std::map<std::string, std::string> inMetadata)
 {
-    R3DSDK::ClipRecipe recipe = SmallClip(std::move(inMetadata));
+    VireoSDK::ClipRecipe recipe = SmallClip(std::move(inMetadata));
     recipe.mAudioChannels = inChannels;
     return recipe;
 }

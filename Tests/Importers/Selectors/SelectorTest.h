@@ -29,13 +29,13 @@ protected:
     std::string GetClipInfo(const Host::Clip& inClip) const;
 
     /// Beside the clip that MakeClip writes by default.
-    std::string GetSidecarPath() const { return mFolder / "clip.rmd"; }
+    std::string GetSidecarPath() const { return mFolder / "clip.vmd"; }
 
     DiagnosticLog mLog;
     FaultSites mFaults;
 };
 
-R3DSDK::ClipRecipe SoundClip(std::uint32_t inChannels, std::map<std::string, std::string> inMetadata = {});
+VireoSDK::ClipRecipe SoundClip(std::uint32_t inChannels, std::map<std::string, std::string> inMetadata = {});
 
 void TurnGPUOn();
 

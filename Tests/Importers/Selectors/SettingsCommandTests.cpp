@@ -1,6 +1,6 @@
 #include "SelectorTest.h"
 
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 #include "velacore/SidecarLimits.h"
 
 #include <unistd.h>
@@ -39,13 +39,13 @@ protected:
     SdkImageProcessingSettings GetSavedSettings() const
     {
         SdkImageProcessingSettings settings;
-        R3DSDK::Clip(mPath.c_str()).GetDefaultSettings(settings);
+        VireoSDK::Clip(mPath.c_str()).GetDefaultSettings(settings);
         return settings;
     }
 
     std::string GetSavedLutName() const
     {
-        const char* name = R3DSDK::GetLutName(GetSavedSettings().mLutHandle);
+        const char* name = VireoSDK::GetLutName(GetSavedSettings().mLutHandle);
         return name ? name : "";
     }
 
@@ -102,7 +102,7 @@ TEST_F(SettingsCommand, SaveWritesTheHdrChoice)
 
         SdkHdrProcessingSettings blend;
         std::uint64_t track = 0;
-        EXPECT_EQ(R3DSDK::Clip(mPath.c_str()).GetRmdHdrProcessingSettings(blend, track), mode < 2 ? 1 : 0);
+        EXPECT_EQ(VireoSDK::Clip(mPath.c_str()).GetVmdHdrProcessingSettings(blend, track), mode < 2 ? 1 : 0);
         EXPECT_EQ(static_cast<std::uint32_t>(blend.mBlendKind), mode == 1 ? 0x4844524Du : 0x48445253u);
         EXPECT_EQ(blend.mBias, mode < 2 ? 0.5f : 0);
         EXPECT_EQ(track, mode == 3 ? 1u : 0u);
@@ -122,7 +122,7 @@ TEST_F(SettingsCommand, SaveResolvesTheLutByItsPathOnlyWhenItIsOn)
     EXPECT_EQ(GetSavedSettings().mLutEnabled, 1);
 
     ChooseLut(mFolder / "missing.cube", 0);
-    Poke<std::uint64_t>(mRecord, kLutHandle, R3DSDK::LoadLutFile(mNearLut.c_str(), 0));
+    Poke<std::uint64_t>(mRecord, kLutHandle, VireoSDK::LoadLutFile(mNearLut.c_str(), 0));
     EXPECT_EQ(Run(kSave), 0);
     EXPECT_EQ(GetSavedLutName(), "near.cube");
     EXPECT_EQ(GetSavedSettings().mLutEnabled, 0);
@@ -164,13 +164,13 @@ TEST_F(SettingsCommand, ASaveThatFailsInEitherWriteAnswers5)
     mFaults.Fail("file.write", 1);
     EXPECT_EQ(Run(kSave), 5);
     mFaults.Release("file.write");
-    EXPECT_EQ(mLog.Count("The settings could not be written to the clip's RMD file: the disk is full"), 2);
+    EXPECT_EQ(mLog.Count("The settings could not be written to the clip's VMD file: the disk is full"), 2);
 
     // Its LUT cannot be found in a sidecar that cannot be read, but that is not what went wrong.
     ChooseLut("SideCarLut");
-    WriteFile(GetSidecarPath(), "<rmd><looks2>");
+    WriteFile(GetSidecarPath(), "<vmd><looks2>");
     EXPECT_EQ(Run(kSave), 5);
-    EXPECT_EQ(ReadFile(GetSidecarPath()), "<rmd><looks2>");
+    EXPECT_EQ(ReadFile(GetSidecarPath()), "<vmd><looks2>");
     EXPECT_EQ(mLog.Count(GetSidecarPath() + " could not be read. The settings were not saved."), 1);
 }
 
@@ -187,7 +187,7 @@ TEST_F(SettingsCommand, ResetChangesOnlyWhatTheClipHasASayIn)
     {
         SCOPED_TRACE(lut.mNamedInSidecar);
         WriteFile(GetSidecarPath(), SidecarNaming(lut.mNamedInSidecar));
-        ASSERT_EQ(R3DSDK::Clip(mPath.c_str()).WriteRmdHdrSettings(false, {}, 1), 0);
+        ASSERT_EQ(VireoSDK::Clip(mPath.c_str()).WriteVmdHdrSettings(false, {}, 1), 0);
 
         mLutName = "the host's";
         mRecord.assign(kSize, 'u');
@@ -249,8 +249,8 @@ TEST_F(SettingsCommand, ALutWhosePathARecordCannotHoldIsNamedAsTheSidecarsOrSwit
     EXPECT_EQ(Peek<std::uint8_t>(mRecord, kLutEnabled), 1);
 
     // The camera's LUT is not the one that the sidecar chose.
-    const std::string camera = MakeClip(SmallClip({{"lut_file", deepLut}}), "camera.r3d");
-    WriteFile(std::filesystem::path(camera).replace_extension(".rmd"), SidecarNaming("near.cube"));
+    const std::string camera = MakeClip(SmallClip({{"lut_file", deepLut}}), "camera.vrw");
+    WriteFile(std::filesystem::path(camera).replace_extension(".vmd"), SidecarNaming("near.cube"));
     imSourceSettingsBlock block{};
     EXPECT_EQ(Perform(OpenClip(camera), kFill, block), 0);
     EXPECT_EQ(PeekText(AsBytes(block.mOptions), kLutPath), "");

@@ -1,6 +1,6 @@
 #include "SelectorTest.h"
 
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
 namespace Testing {
 namespace {
@@ -12,7 +12,7 @@ protected:
     bool SdkFindsTheLut(const std::string& inClipPath) const
     {
         SdkImageProcessingSettings settings;
-        R3DSDK::Clip(inClipPath.c_str()).GetDefaultSettings(settings);
+        VireoSDK::Clip(inClipPath.c_str()).GetDefaultSettings(settings);
         return settings.mLutHandle != 0;
     }
 };

@@ -32,7 +32,7 @@ TEST_F(Startup, ClipsOpenedAtOnceShareOneInitialisation)
     for (auto& open : opens)
         EXPECT_EQ(open.get(), 0);
     EXPECT_EQ(mFaults.Calls("sdk.initialize"), 1);
-    EXPECT_EQ(mLog.Count("REDInitializer: RED SDK Version: "), 1);
+    EXPECT_EQ(mLog.Count("VireoInitializer: Vireo SDK Version: "), 1);
 }
 
 TEST_F(Startup, TheSdkIsFinalisedWithItsLastUseAndNeverStartedAgain)
@@ -55,7 +55,7 @@ TEST_F(Startup, AnOpenThatFailsStillTakesAUse)
     imOpenClipRec withoutPath{};
     EXPECT_EQ(Call(39, &withoutPath), 5);
     void* slot = nullptr;
-    EXPECT_EQ(Open(mFolder / "missing.r3d", slot), 2);
+    EXPECT_EQ(Open(mFolder / "missing.vrw", slot), 2);
 
     EXPECT_EQ(mModule.Call(1), 0);
     EXPECT_EQ(mFaults.Calls("sdk.finalize"), 0);
@@ -83,8 +83,8 @@ TEST_F(Startup, AFailedInitialisationIsKept)
     Call(9, instance.mInstance);
 
     EXPECT_EQ(mFaults.Calls("sdk.initialize"), 1);
-    EXPECT_EQ(mLog.Count("Kestrel: RED SDK Initialization failed: 7\r\n"), 3);
-    EXPECT_EQ(mLog.Count("\nRED Init time: "), 1);
+    EXPECT_EQ(mLog.Count("Kestrel: Vireo SDK Initialization failed: 7\r\n"), 3);
+    EXPECT_EQ(mLog.Count("\nVireo Init time: "), 1);
 }
 
 TEST_F(Startup, AnInitialisationThatThrowsIsTriedAgain)
@@ -131,15 +131,15 @@ TEST(BeforeInit, NoClipOpens)
 {
     const Host::XercesScope xerces;
     const TemporaryFolder folder;
-    R3DSDK::MakeClip(folder / "clip.r3d", SmallClip());
-    const std::u16string path = velacore::UTF8ToUTF16(folder / "clip.r3d");
+    VireoSDK::MakeClip(folder / "clip.vrw", SmallClip());
+    const std::u16string path = velacore::UTF8ToUTF16(folder / "clip.vrw");
     imFileAccessRec8 access{};
     imOpenClipRec record{};
     record.mPath = path.c_str();
     EXPECT_EQ(Host::LoadImportEntry()(39, Host::GetStdParms(), &access, &record), 5);
 
     const Host::Module module;
-    EXPECT_NO_THROW(Host::Clip(module, folder / "clip.r3d")) << "a suite that nobody could be asked for is not refused";
+    EXPECT_NO_THROW(Host::Clip(module, folder / "clip.vrw")) << "a suite that nobody could be asked for is not refused";
 }
 
 } // namespace

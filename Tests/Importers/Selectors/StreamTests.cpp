@@ -35,7 +35,7 @@ TEST_F(Streams, TheVideoStreamHasItsFieldsAndNoOthers)
         std::size_t mByte;
         std::size_t mWidth;
         std::uint64_t mValue;
-    } kFields[] = {{0, 1, 1},   {1, 1, 0},  {2, 4, 128},     {6, 4, 64},     {12, 2, 32},    {14, 4, 0x52454443},
+    } kFields[] = {{0, 1, 1},   {1, 1, 0},  {2, 4, 128},     {6, 4, 64},     {12, 2, 32},    {14, 4, 0x56525743},
                    {18, 2, 0},  {22, 1, 5}, {26, 4, 0},      {30, 1, 0},     {31, 1, 0},     {32, 1, 0},
                    {34, 4, 5},  {38, 4, 4}, {42, 1, 0},      {50, 4, 1},     {54, 8, 1},     {62, 4, 0},
                    {66, 8, 0},  {98, 4, 1}, {162, 4, 24000}, {166, 4, 1001}, {170, 4, 3003}, {194, 4, 0},
@@ -43,7 +43,7 @@ TEST_F(Streams, TheVideoStreamHasItsFieldsAndNoOthers)
     std::string expected = record;
     for (const auto& field : kFields)
         PokeBytes(expected, field.mByte, AsBytes(field.mValue).substr(0, field.mWidth));
-    PokeBytes(expected, 4837, AsBytes(u"QX.VLMX RED.SourceSettings"));
+    PokeBytes(expected, 4837, AsBytes(u"QX.VLMX VIREO.SourceSettings"));
 
     EXPECT_EQ(Call(81, record.data()), 0);
     EXPECT_SAME_BYTES(record, expected);
@@ -65,7 +65,7 @@ TEST_F(Streams, ALongClipIsCountedWhollyWithItsRateInLowestTermsWhereItMustBe)
     };
     for (const auto& rate : kCases)
     {
-        R3DSDK::ClipRecipe recipe =
+        VireoSDK::ClipRecipe recipe =
             SmallClip({{"framerate_numerator", rate.mNumerator}, {"framerate_denominator", rate.mDenominator}});
         recipe.mFrames = 150;
         const Host::Clip& clip = OpenClip(recipe);
@@ -78,12 +78,12 @@ TEST_F(Streams, ALongClipIsCountedWhollyWithItsRateInLowestTermsWhereItMustBe)
 
 TEST_F(Streams, TheCodecTagAndTheStillFlagFollowTheClip)
 {
-    for (const auto& [format, tag] : std::map<std::string, std::uint32_t>{{"N-RAW", 0x4E524157},
-                                                                          {"R3D NE", 0x4E523344},
-                                                                          {"R3D NE 2", 0x52454443},
-                                                                          {"n-raw", 0x52454443},
-                                                                          {"", 0x52454443}})
-        EXPECT_EQ(std::uint32_t{OpenClip(SmallClip({{"redcode", format}})).GetVideoStream().mCodecTag}, tag) << format;
+    for (const auto& [format, tag] : std::map<std::string, std::uint32_t>{{"T-RAW", 0x54524157},
+                                                                          {"VRW TE", 0x54565257},
+                                                                          {"VRW TE 2", 0x56525743},
+                                                                          {"t-raw", 0x56525743},
+                                                                          {"", 0x56525743}})
+        EXPECT_EQ(std::uint32_t{OpenClip(SmallClip({{"vrwcode", format}})).GetVideoStream().mCodecTag}, tag) << format;
 
     EXPECT_EQ(OpenClip({.mWidth = 64, .mHeight = 64, .mFrames = 1}).GetVideoStream().mIsStill, 1);
 }
@@ -92,14 +92,14 @@ TEST_F(Streams, TheMatchNameCanBeSwitchedOff)
 {
     for (const std::string setting : {"false", "TRUE", "true"})
     {
-        velacore::debug::DebugDatabase::Set("UseNewRedSourceSettings", setting);
+        velacore::debug::DebugDatabase::Set("UseNewVireoSourceSettings", setting);
         EXPECT_EQ(OpenClip().GetVideoStream().mSourceSettingsMatchName.Get().empty(), setting != "true") << setting;
     }
 }
 
 TEST_F(Streams, EachChannelIsAMonoStreamAndTheLastReportsTheUsage)
 {
-    R3DSDK::ClipRecipe recipe = SoundClip(4);
+    VireoSDK::ClipRecipe recipe = SoundClip(4);
     recipe.mFrames = 100;
     const std::string path = MakeClip(recipe);
     const Host::Clip& clip = OpenClip(path);

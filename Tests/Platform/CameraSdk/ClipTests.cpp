@@ -1,6 +1,6 @@
 #include "SdkFixture.h"
 
-#include "R3DSDK/Decoders.h"
+#include "VireoSDK/Decoders.h"
 #include "Support/Probes.h"
 
 #include <endian.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <numbers>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 using Testing::ReadFile;
@@ -151,10 +151,10 @@ TEST_F(ClipTest, AClipIsWhatItsRecipeSaysEveryTime)
     EXPECT_EQ(mClip.GetMetadataFloat("pixel_aspect_ratio"), 1.5f);
     EXPECT_FALSE(mClip.HasMetadata("clip_id"));
 
-    MakeClip(mFolder / "again.r3d", recipe);
-    EXPECT_TRUE(ReadFile(mFolder / "again.r3d") == ReadFile(mPath));
-    MakeClip(mFolder / "other.NEV", recipe);
-    EXPECT_EQ(Clip((mFolder / "other.NEV").c_str()).GetMetadataString("redcode"), "N-RAW");
+    MakeClip(mFolder / "again.vrw", recipe);
+    EXPECT_TRUE(ReadFile(mFolder / "again.vrw") == ReadFile(mPath));
+    MakeClip(mFolder / "other.TEV", recipe);
+    EXPECT_EQ(Clip((mFolder / "other.TEV").c_str()).GetMetadataString("vrwcode"), "T-RAW");
 }
 
 TEST_F(ClipTest, ABadRecipeOrAFailedWriteLeavesNoFile)
@@ -184,12 +184,12 @@ TEST_F(ClipTest, OnlyAWholeClipLoadsAndOnlyWhileTheSdkIsInitialized)
 
     for (const std::string& bytes : broken)
     {
-        EXPECT_EQ(mClip.Load(WriteFile(mFolder / "bad.r3d", bytes).c_str()), kStatusNotAClip) << &bytes - broken.data();
+        EXPECT_EQ(mClip.Load(WriteFile(mFolder / "bad.vrw", bytes).c_str()), kStatusNotAClip) << &bytes - broken.data();
         EXPECT_EQ(mClip.GetWidth(), 0u);
     }
     EXPECT_EQ(mClip.GetEdgeTimecode(0), "");
-    EXPECT_EQ(mClip.WriteRmdSettings({}), kStatusNotLoaded);
-    EXPECT_EQ(mClip.Load((mFolder / "none.r3d").c_str()), kStatusFileNotFound);
+    EXPECT_EQ(mClip.WriteVmdSettings({}), kStatusNotLoaded);
+    EXPECT_EQ(mClip.Load((mFolder / "none.vrw").c_str()), kStatusFileNotFound);
 
     SdkFinalize();
     EXPECT_EQ(mClip.Load(mPath.c_str()), kStatusNotInitialized);
@@ -220,7 +220,7 @@ TEST_F(ClipTest, AClipWithUnpaddedSamplesStillOpensToTheSamePictures)
 {
     Open(kUnevenClip);
     const std::string unpadded = Unpad(ReadFile(mPath));
-    const Clip old(WriteFile(mFolder / "old.r3d", unpadded).c_str());
+    const Clip old(WriteFile(mFolder / "old.vrw", unpadded).c_str());
     ASSERT_EQ(old.GetStatus(), kStatusOK);
 
     std::vector<std::uint32_t> pixels(kUnevenClip.mWidth * kUnevenClip.mHeight), oldPixels(pixels.size());
@@ -241,7 +241,7 @@ TEST_F(ClipTest, AClipWithUnpaddedSamplesStillOpensToTheSamePictures)
         EXPECT_TRUE(oldPixels == pixels) << "track " << track;
     }
 
-    const Clip cut(WriteFile(mFolder / "cut.r3d", unpadded.substr(0, unpadded.size() - 1)).c_str());
+    const Clip cut(WriteFile(mFolder / "cut.vrw", unpadded.substr(0, unpadded.size() - 1)).c_str());
     EXPECT_EQ(cut.GetStatus(), kStatusNotAClip);
 }
 
@@ -331,7 +331,7 @@ TEST(LimitProcessingSettings, MendsValuesAndLeavesCodesAndTheLutAlone)
                       .mISO = UINT64_MAX,
                       .mGammaCurve = 6,
                       .mColorSpace = -7,
-                      .mDEB = 200,
+                      .mTEB = 200,
                       .mLutHandle = 5,
                       .mLutEnabled = 1,
                       .mHighlightRollOff = -1};
@@ -342,11 +342,11 @@ TEST(LimitProcessingSettings, MendsValuesAndLeavesCodesAndTheLutAlone)
                                           .mISO = 25600,
                                           .mGammaCurve = 6,
                                           .mColorSpace = -7,
-                                          .mDEB = 1,
+                                          .mTEB = 1,
                                           .mLutHandle = 5,
                                           .mLutEnabled = 1,
                                           .mHighlightRollOff = 0}));
 }
 
 } // namespace
-} // namespace R3DSDK
+} // namespace VireoSDK

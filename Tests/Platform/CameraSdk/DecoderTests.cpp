@@ -1,6 +1,6 @@
 #include "SdkFixture.h"
 
-#include "R3DSDK/Decoders.h"
+#include "VireoSDK/Decoders.h"
 #include "Support/Cores.h"
 #include "Support/Probes.h"
 
@@ -9,7 +9,7 @@
 #include <deque>
 #include <future>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 struct Job : AsyncDecompressJob
@@ -133,4 +133,4 @@ TEST_F(DecoderTest, AClipCanRuleOutTheGpu)
 }
 
 } // namespace
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -8,7 +8,7 @@
 #include <set>
 #include <thread>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 constexpr ScenePoint kMidGrey = {0.015f, 0.5f};
@@ -113,7 +113,7 @@ TEST_F(DevelopmentTest, ThePictureIsUprightNeutralAndTheSameAtEverySize)
 
 TEST_F(DevelopmentTest, ClippedEdgesAreNoMoreColorfulThanWhatTheySeparate)
 {
-    const Settings recovering = {.mColorVersion = 2, .mDRX = 1};
+    const Settings recovering = {.mColorVersion = 2, .mHRX = 1};
     for (const Settings& settings : {Settings{}, recovering})
     {
         for (const auto& mode : {kModes[0], kModes[3]})
@@ -212,14 +212,14 @@ TEST_F(DevelopmentTest, EachControlDoesWhatItsNameSaysInItsPipelinesAndNothingIn
         {"123", green, {.mGreenCurve = kRaised}},
         {"123", blue, {.mBlueCurve = kRaised}},
         {"123", soft, {.mDebayerDetail = 1}},
-        {"123", calm, {.mDEB = 1}},
+        {"123", calm, {.mTEB = 1}},
         {"12", grey, {.mExposure = 0.5f}},
         {"12", red, {.mGainRed = 1.3f}},
         {"12", green, {.mGainGreen = 1.3f}},
         {"12", blue, {.mGainBlue = 1.3f}},
         {"12", color, {.mSaturation = 1.2f}},
         {"12", grey, {.mBrightness = 2}},
-        {"12", headroom, {.mDRX = 1}},
+        {"12", headroom, {.mHRX = 1}},
         {"12", sharp, {.mOLPFCompensation = 1}},
         {"12", calm, {.mChromaDenoise = 1}},
         {"12", red, {.mLGGLiftRed = 0.1f}},
@@ -232,7 +232,7 @@ TEST_F(DevelopmentTest, EachControlDoesWhatItsNameSaysInItsPipelinesAndNothingIn
         {"12", blue, {.mLGGGammaBlue = 1.2f}},
         {"12", blue, {.mLGGGainBlue = 1.2f}},
         {"2", shadows, {.mShadow = 1}},
-        {"2", grey, {.mFLUT = 0.5f}},
+        {"2", grey, {.mFLEX = 0.5f}},
         {"3", grey, {.mExposureAdjust = 0.5f}},
         {"3", contrast, {.mOutputToneMap = 2}},
         {"3", headroom, {.mHighlightRollOff = 4}},
@@ -402,7 +402,7 @@ TEST_F(DevelopmentTest, BlendsRecoverHighlightsAndOnlyTheSimpleOneLeavesAGhost)
     EXPECT_EQ(plain.At(kClipped), plain.At(kFarAboveClipping));
 
     constexpr ScenePoint kAheadOfTheMarker = {0.088f, 0.24f};
-    for (const SdkHdrBlendKind kind : {SdkHdrBlendKind::Simple, SdkHdrBlendKind::MagicMotion})
+    for (const SdkHdrBlendKind kind : {SdkHdrBlendKind::Simple, SdkHdrBlendKind::SmoothMotion})
     {
         const SdkHdrProcessingSettings even{.mBlendKind = kind}, dark{.mBlendKind = kind, .mBias = 0.5f};
         const Picture blend = Develop({}, &even);
@@ -450,7 +450,7 @@ TEST_F(DevelopmentTest, AnyBytesAsSettingsGiveAPicture)
 
 TEST_F(DevelopmentTest, AllOfTheHostsWorkersMayDevelopAtOnce)
 {
-    const Settings settings{.mDEB = 1, .mCDLSlopeRed = 0.9f, .mCDLEnabled = 1};
+    const Settings settings{.mTEB = 1, .mCDLSlopeRed = 0.9f, .mCDLEnabled = 1};
     std::vector<std::vector<Pixel>> pictures(velacore::threads::CountUsableCores());
     std::latch allBusy(std::ssize(pictures));
     for (std::vector<Pixel>& picture : pictures)
@@ -466,4 +466,4 @@ TEST_F(DevelopmentTest, AllOfTheHostsWorkersMayDevelopAtOnce)
 }
 
 } // namespace
-} // namespace R3DSDK
+} // namespace VireoSDK

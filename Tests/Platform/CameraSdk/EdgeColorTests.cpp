@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 /// The bars that get finer towards the right, as fractions of the picture; a pixel kept clear of their sides.
@@ -101,7 +101,7 @@ TEST_F(EdgeColorTest, NoFringeFollowsTheEdgesAtAnySize)
     constexpr double kMostFringesPerMillion = 50;
     constexpr int kWorstExcess = 40;
     // Recovering highlights bins the squares twice.
-    const Settings recovering = {.mColorVersion = 2, .mDRX = 1};
+    const Settings recovering = {.mColorVersion = 2, .mHRX = 1};
     for (const Settings* settings : {static_cast<const Settings*>(nullptr), &recovering})
     {
         for (const auto& mode : kModes)
@@ -123,4 +123,4 @@ TEST_F(EdgeColorTest, FineNeutralBarsStayNeutralInThePreview)
 }
 
 } // namespace
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "R3DSDK/Clip.h"
-#include "R3DSDK/ClipMaker.h"
+#include "VireoSDK/Clip.h"
+#include "VireoSDK/ClipMaker.h"
 #include "Support/Files.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <array>
 #include <bit>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 using Settings = SdkImageProcessingSettings;
 
@@ -59,9 +59,9 @@ protected:
     }
 
     Testing::TemporaryFolder mFolder;
-    const std::string mPath = mFolder / "A001.r3d";
-    const std::string mSidecar = mFolder / "A001.rmd";
+    const std::string mPath = mFolder / "A001.vrw";
+    const std::string mSidecar = mFolder / "A001.vmd";
     Clip mClip;
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK

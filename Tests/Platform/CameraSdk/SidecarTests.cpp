@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-namespace R3DSDK {
+namespace VireoSDK {
 namespace {
 
 using Testing::ConstantLut;
@@ -40,7 +40,7 @@ class SidecarTest : public SdkFixture
 protected:
     void SetUp() override { OpenSmall({{"iso", "1600"}}); }
 
-    RmdHdrChoice ReadHdr() { return mClip.GetRmdHdrProcessingSettings(mHdr, mTrack); }
+    VmdHdrChoice ReadHdr() { return mClip.GetVmdHdrProcessingSettings(mHdr, mTrack); }
 
     /// How the decode of frame 0 with the LUT went, and the red of its first pixel.
     std::pair<DecodeStatus, float> DevelopWithLut(SdkLutHandle inHandle) const
@@ -74,7 +74,7 @@ TEST_F(SidecarTest, EverySettingComesBackBitForBit)
     std::memset(saved.mReserved3, 0, sizeof saved.mReserved3);
     saved.mLutHandle = saved.mLutEnabled = 0;
 
-    ASSERT_EQ(mClip.WriteRmdSettings(saved), kStatusOK);
+    ASSERT_EQ(mClip.WriteVmdSettings(saved), kStatusOK);
     EXPECT_EQ(BytesOf(Defaults()), BytesOf(saved));
 
     Settings asShot;
@@ -86,16 +86,16 @@ TEST_F(SidecarTest, EverySettingComesBackBitForBit)
 
 TEST_F(SidecarTest, TheHdrChoiceComesBack)
 {
-    EXPECT_EQ(ReadHdr(), kRmdHdrNotSet);
-    for (const SdkHdrBlendKind kind : {SdkHdrBlendKind::MagicMotion, SdkHdrBlendKind::Simple})
+    EXPECT_EQ(ReadHdr(), kVmdHdrNotSet);
+    for (const SdkHdrBlendKind kind : {SdkHdrBlendKind::SmoothMotion, SdkHdrBlendKind::Simple})
     {
-        ASSERT_EQ(mClip.WriteRmdHdrSettings(true, {.mBlendKind = kind, .mBias = -0.3f}, 0), kStatusOK);
-        EXPECT_EQ(ReadHdr(), kRmdHdrBlend);
+        ASSERT_EQ(mClip.WriteVmdHdrSettings(true, {.mBlendKind = kind, .mBias = -0.3f}, 0), kStatusOK);
+        EXPECT_EQ(ReadHdr(), kVmdHdrBlend);
         EXPECT_EQ(std::pair(mHdr.mBlendKind, mHdr.mBias), std::pair(kind, -0.3f));
     }
-    ASSERT_EQ(mClip.WriteRmdHdrSettings(false, {}, 1), kStatusOK);
-    EXPECT_EQ(mClip.WriteRmdHdrSettings(false, {}, -1), kStatusInvalidArgument);
-    EXPECT_EQ(ReadHdr(), kRmdHdrSingleTrack);
+    ASSERT_EQ(mClip.WriteVmdHdrSettings(false, {}, 1), kStatusOK);
+    EXPECT_EQ(mClip.WriteVmdHdrSettings(false, {}, -1), kStatusInvalidArgument);
+    EXPECT_EQ(ReadHdr(), kVmdHdrSingleTrack);
     EXPECT_EQ(mTrack, 1u);
 }
 
@@ -108,8 +108,8 @@ TEST_F(SidecarTest, SavingKeepsWhatIsNotOursAndSettles)
     EXPECT_EQ(Defaults().mLutHandle, 0u);
 
     const auto save = [&] {
-        EXPECT_EQ(mClip.WriteRmdSettings({.mLutHandle = MakeLut("ours.cube")}), kStatusOK);
-        EXPECT_EQ(mClip.WriteRmdSettings({.mKelvin = 3000}), kStatusOK);
+        EXPECT_EQ(mClip.WriteVmdSettings({.mLutHandle = MakeLut("ours.cube")}), kStatusOK);
+        EXPECT_EQ(mClip.WriteVmdSettings({.mKelvin = 3000}), kStatusOK);
         return ReadFile(mSidecar);
     };
     const std::string first = save();
@@ -127,7 +127,7 @@ TEST_F(SidecarTest, ABrokenOrHostileSidecarSaysNothingAndIsNotOverwritten)
         for (int level = 0; level < 20000; ++level)
             deep += tag;
     }
-    const std::string inner = SidecarNaming("a.cube").substr(std::strlen("<rmd>"));
+    const std::string inner = SidecarNaming("a.cube").substr(std::strlen("<vmd>"));
     const std::string outside = WriteFile(mFolder / "part.xml", inner.substr(0, inner.rfind('<')));
 
     // Saving would take time that grows with the square of the comments.
@@ -136,14 +136,14 @@ TEST_F(SidecarTest, ABrokenOrHostileSidecarSaysNothingAndIsNotOverwritten)
         comments += " <!---->";
 
     std::vector<std::string> texts = Testing::EndlessSidecars("a.cube");
-    texts.insert(texts.end(), {"<rmd>" + inner + "<", "<rmd>" + deep + inner,
-                               "<!DOCTYPE rmd [<!ENTITY e SYSTEM '" + outside + "'>]><rmd>&e;</rmd>",
-                               "<rmd>" + comments + inner, Testing::SidecarJustBeyondTheLimits("a.cube")});
+    texts.insert(texts.end(), {"<vmd>" + inner + "<", "<vmd>" + deep + inner,
+                               "<!DOCTYPE vmd [<!ENTITY e SYSTEM '" + outside + "'>]><vmd>&e;</vmd>",
+                               "<vmd>" + comments + inner, Testing::SidecarJustBeyondTheLimits("a.cube")});
     for (const std::string& text : texts)
     {
         WriteFile(mSidecar, text);
         EXPECT_EQ(BytesOf(Defaults()), BytesOf({.mISO = 1600})) << text.substr(0, 80);
-        EXPECT_NE(mClip.WriteRmdSettings({}), kStatusOK);
+        EXPECT_NE(mClip.WriteVmdSettings({}), kStatusOK);
         EXPECT_TRUE(ReadFile(mSidecar) == text);
     }
 }
@@ -157,11 +157,11 @@ TEST_F(SidecarTest, ASidecarAtTheLimitsIsRead)
 
 TEST_F(SidecarTest, AFailedSaveKeepsTheOldFile)
 {
-    ASSERT_EQ(mClip.WriteRmdSettings({.mKelvin = 3000}), kStatusOK);
-    EXPECT_EQ(mClip.WriteRmdSettings({.mLutHandle = MakeLut("not in XML \x01.cube")}), kStatusWriteFailed);
+    ASSERT_EQ(mClip.WriteVmdSettings({.mKelvin = 3000}), kStatusOK);
+    EXPECT_EQ(mClip.WriteVmdSettings({.mLutHandle = MakeLut("not in XML \x01.cube")}), kStatusWriteFailed);
     Testing::FaultSites faults;
     faults.Fail("file.write");
-    EXPECT_EQ(mClip.WriteRmdSettings({}), kStatusWriteFailed);
+    EXPECT_EQ(mClip.WriteVmdSettings({}), kStatusWriteFailed);
     EXPECT_EQ(Defaults().mKelvin, 3000);
 }
 
@@ -169,15 +169,15 @@ TEST_F(SidecarTest, SavesAtTheSameTimeLoseNothing)
 {
     Testing::FaultSites faults;
     faults.Hold("file.write");
-    std::jthread first([&] { mClip.WriteRmdSettings({.mKelvin = 3000}); });
+    std::jthread first([&] { mClip.WriteVmdSettings({.mKelvin = 3000}); });
     EXPECT_TRUE(faults.WaitForCalls("file.write", 1));
-    std::jthread second([&] { Clip(mPath.c_str()).WriteRmdHdrSettings(true, {}, 0); });
+    std::jthread second([&] { Clip(mPath.c_str()).WriteVmdHdrSettings(true, {}, 0); });
     EXPECT_TRUE(faults.WaitForCalls("sdk.load", 1));
     faults.Release("file.write");
     first.join();
     second.join();
     EXPECT_EQ(Defaults().mKelvin, 3000);
-    EXPECT_EQ(ReadHdr(), kRmdHdrBlend);
+    EXPECT_EQ(ReadHdr(), kVmdHdrBlend);
 }
 
 TEST_F(SidecarTest, TheLutFollowsTheSidecarAndItsFile)
@@ -312,7 +312,7 @@ TEST_F(SidecarTest, OnlyTheLatestVersionsOfAFileAreKeptAndNoHandleComesToNameAno
         SCOPED_TRACE(index);
         EXPECT_EQ(GetLutName(handles[index]), nullptr);
         EXPECT_NE(DevelopWithLut(handles[index]).first, kStatusOK) << "not a picture without its LUT";
-        EXPECT_EQ(mClip.WriteRmdSettings({.mLutHandle = handles[index], .mLutEnabled = 1}), kStatusInvalidArgument);
+        EXPECT_EQ(mClip.WriteVmdSettings({.mLutHandle = handles[index], .mLutEnabled = 1}), kStatusInvalidArgument);
     }
     EXPECT_EQ(ReadFile(mSidecar), "") << "a save that would lose the LUT";
 
@@ -360,11 +360,11 @@ TEST_F(SidecarTest, ALutIsSavedByThePlainestPathThatNamesIt)
     WriteFile(mSidecar, SidecarNaming("sub/b.cube"));
     for (const auto& [file, text] : cases)
     {
-        ASSERT_EQ(mClip.WriteRmdSettings({.mLutHandle = MakeLut(file), .mLutEnabled = 1}), kStatusOK);
+        ASSERT_EQ(mClip.WriteVmdSettings({.mLutHandle = MakeLut(file), .mLutEnabled = 1}), kStatusOK);
         EXPECT_THAT(ReadFile(mSidecar), HasSubstr("lut_path=\"" + text + '"'));
         EXPECT_EQ(Defaults().mLutEnabled, 1);
     }
-    mClip.WriteRmdSettings({.mLutHandle = Defaults().mLutHandle, .mLutEnabled = 0});
+    mClip.WriteVmdSettings({.mLutHandle = Defaults().mLutHandle, .mLutEnabled = 0});
     EXPECT_NE(Defaults().mLutHandle, 0u);
     EXPECT_EQ(Defaults().mLutEnabled, 0);
 }
@@ -373,10 +373,10 @@ TEST_F(SidecarTest, TheCamerasLutHoldsUntilSettingsAreSavedWithoutIt)
 {
     MakeLut("camera.cube");
     OpenSmall({{"lut_file", "camera.cube"}});
-    mClip.WriteRmdHdrSettings(true, {}, 0);
+    mClip.WriteVmdHdrSettings(true, {}, 0);
     EXPECT_STREQ(GetLutName(Defaults().mLutHandle), "camera.cube");
 
-    mClip.WriteRmdSettings({.mLutHandle = 12345, .mLutEnabled = 1});
+    mClip.WriteVmdSettings({.mLutHandle = 12345, .mLutEnabled = 1});
     EXPECT_THAT(ReadFile(mSidecar), Not(HasSubstr("creative3dlut")));
     EXPECT_EQ(BytesOf(Defaults()), BytesOf({}));
 
@@ -386,4 +386,4 @@ TEST_F(SidecarTest, TheCamerasLutHoldsUntilSettingsAreSavedWithoutIt)
 }
 
 } // namespace
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -93,7 +93,7 @@ TEST_F(FirstUse, LeavesTheLocaleAloneAndExitsCleanlyWithNodesLeft)
 {
     const auto step = [] {
         static NodeMap sNodes;
-        static const UI_NodePtr sTree = BuildArchive("IPP2Controls", sNodes);
+        static const UI_NodePtr sTree = BuildArchive("VPP2Controls", sNodes);
         return std::setlocale(LC_ALL, nullptr) == std::string("C");
     };
     EXPECT_EXIT(Try({{"QT_QPA_PLATFORM", "offscreen"}, {"LC_ALL", "C.UTF-8"}}, step), testing::ExitedWithCode(0), "");

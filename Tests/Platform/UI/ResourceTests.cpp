@@ -22,9 +22,9 @@ TEST_F(Resources, EveryWindowFitsItsScreenAndCutsNothingOff)
         const char* mLayout;
         const char* mTree;
         int mScreenWidth;
-    } cases[] = {{"KestrelSetup", "IPP2Controls", 1280},
+    } cases[] = {{"KestrelSetup", "VPP2Controls", 1280},
                  {"KestrelSetup", "LegacyControls", 1280},
-                 {"KestrelSetupLarge", "IPP2Controls", 1301},
+                 {"KestrelSetupLarge", "VPP2Controls", 1301},
                  {"KestrelSetupWhiteBalance", "", 1280}};
 
     for (const int skin : {6, 7})
@@ -58,10 +58,10 @@ TEST_F(Resources, LayoutFaultsAreFound)
 TEST_F(Resources, TextsAreLocalised)
 {
     Show([](UIWindow& ioWindow) {
-        EXPECT_EQ(ioWindow.Title(), "RED R3D Source Settings");
+        EXPECT_EQ(ioWindow.Title(), "Vireo VRW Source Settings");
         EXPECT_EQ(ioWindow["k3DLUTGroupSectionViewID"].Text(), "Creative 3D LUT");
         EXPECT_EQ(ioWindow["autoBalanceStaticTextID"].Text(), "Auto Balance:");
-        EXPECT_THAT(ioWindow["selectTrackPopup"].Items(), testing::ElementsAre("Blend", "Magic Motion"));
+        EXPECT_THAT(ioWindow["selectTrackPopup"].Items(), testing::ElementsAre("Blend", "Smooth Motion"));
         EXPECT_EQ(ioWindow.Hidden("kCreativeLUTFilePath").Text(), "No File Path");
     });
 }
@@ -85,7 +85,7 @@ TEST_F(Resources, EachIconComesInThreeScales)
 TEST_F(Resources, AMissingOneGivesNothingAndADamagedOneAnError)
 {
     std::stringstream script;
-    EXPECT_FALSE(mDialog->GetScriptStream("IPP2Controls", script));
+    EXPECT_FALSE(mDialog->GetScriptStream("VPP2Controls", script));
     NodeMap nodes;
     EXPECT_FALSE(BuildArchive("KestrelSetup", nodes));
 

@@ -67,7 +67,7 @@ void BareDialog::FillScrollArea(UI_Node& ioPlaceholder)
     NodeMap frame;
     const auto content = std::dynamic_pointer_cast<UI_SubView>(BuildArchive("ParentScrollView", frame));
     const auto scrollView = std::make_shared<UI_ScrollView>(content);
-    ioPlaceholder.UI_GetParentNode()->ChildInsert(Get("saveRMD").UI_GetIndex() + 1, scrollView);
+    ioPlaceholder.UI_GetParentNode()->ChildInsert(Get("saveVMD").UI_GetIndex() + 1, scrollView);
     scrollView->UI_SetLocalRectF(rect);
 
     const UI_NodePtr tree = BuildArchive(mTreeName, mTree);

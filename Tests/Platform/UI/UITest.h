@@ -28,7 +28,7 @@ public:
         return dynamic_cast<Node&>(inLayout ? *inLayout : *mTree.at(inID));
     }
 
-    std::string mTreeName = "IPP2Controls";
+    std::string mTreeName = "VPP2Controls";
     std::function<void()> mOnInitialize;
     std::function<bool(const velaui::ui::KeyboardEvent&)> mOnKey;
     std::vector<Response> mResponses;

@@ -94,7 +94,7 @@ TEST_F(Window, TabGoesInReadingOrderAndKeepsTheFocusInSight)
 
         EXPECT_THAT(std::vector(order.begin(), order.begin() + 13),
                     ElementsAre("scrubSlider", "histogramRadioGroup", "kCurveEditorRadioGroupID", "presetPopup",
-                                "savePresetButton", "reset", "saveRMD", "ippVersionPopup",
+                                "savePresetButton", "reset", "saveVMD", "vppVersionPopup",
                                 "kDemosaicGroupSectionViewID", "kChromaNoiseReduction", "kDecodingGroupSectionViewID",
                                 "kPrimarySectionViewID", "primaryColorspacePopup"));
         EXPECT_THAT(std::vector(order.end() - 4, order.end()),

@@ -30,14 +30,14 @@ void WaitUntilFramesAreGone()
 
 } // namespace
 
-R3DSDK::ClipRecipe SmallClip(std::map<std::string, std::string> inMetadata)
+VireoSDK::ClipRecipe SmallClip(std::map<std::string, std::string> inMetadata)
 {
     return {.mWidth = 128, .mHeight = 64, .mFrames = 3, .mMetadata = std::move(inMetadata)};
 }
 
-R3DSDK::ClipRecipe SmallHdrClip()
+VireoSDK::ClipRecipe SmallHdrClip()
 {
-    R3DSDK::ClipRecipe recipe = SmallClip();
+    VireoSDK::ClipRecipe recipe = SmallClip();
     recipe.mTracks = 2;
     return recipe;
 }
@@ -56,11 +56,11 @@ void PluginTest::TearDown()
     EXPECT_EQ(QR_CountBlocksInUse(), 0u) << "frames or transient blocks have leaked";
 }
 
-std::string PluginTest::MakeClip(const R3DSDK::ClipRecipe& inRecipe, std::string_view inName) const
+std::string PluginTest::MakeClip(const VireoSDK::ClipRecipe& inRecipe, std::string_view inName) const
 {
     const std::filesystem::path path = mFolder / inName;
     std::filesystem::create_directories(path.parent_path());
-    R3DSDK::MakeClip(path, inRecipe);
+    VireoSDK::MakeClip(path, inRecipe);
     return path;
 }
 

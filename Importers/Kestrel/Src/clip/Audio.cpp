@@ -31,7 +31,7 @@ std::size_t ReadChannel(const AudioChannel& inChannel, std::uint64_t inStart, st
     while (done < outSamples.size())
     {
         std::uint64_t count = std::min(outSamples.size() - done, kSamplesPerRound);
-        if ((inChannel.mClip.*inRead)(inStart + done, &count, area, areaSize) != R3DSDK::kStatusOK)
+        if ((inChannel.mClip.*inRead)(inStart + done, &count, area, areaSize) != VireoSDK::kStatusOK)
             return 0;
         if (count == 0)
             break;
@@ -48,13 +48,13 @@ std::size_t ReadChannel(const AudioChannel& inChannel, std::uint64_t inStart, st
 
 std::size_t ReadAudioChannelFloat(const AudioChannel& inChannel, std::uint64_t inStart, std::span<float> outSamples)
 {
-    return ReadChannel(inChannel, inStart, outSamples, &R3DSDK::Clip::ReadAudioFloat,
+    return ReadChannel(inChannel, inStart, outSamples, &VireoSDK::Clip::ReadAudioFloat,
                        [](std::uint32_t inWord) { return std::bit_cast<float>(inWord); });
 }
 
 std::size_t ReadAudioChannelInt(const AudioChannel& inChannel, std::uint64_t inStart, std::span<float> outSamples)
 {
-    return ReadChannel(inChannel, inStart, outSamples, &R3DSDK::Clip::ReadAudioInt, [](std::uint32_t inWord) {
+    return ReadChannel(inChannel, inStart, outSamples, &VireoSDK::Clip::ReadAudioInt, [](std::uint32_t inWord) {
         return static_cast<float>(static_cast<std::int32_t>(inWord)) * 0x1p-31f;
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
 #include <span>
 
@@ -9,7 +9,7 @@ namespace Kestrel {
 /// One channel of a clip's interleaved audio.
 struct AudioChannel
 {
-    const R3DSDK::Clip& mClip;
+    const VireoSDK::Clip& mClip;
     std::uint32_t mChannelCount;
     std::uint32_t mChannel; ///< Below the count.
 };

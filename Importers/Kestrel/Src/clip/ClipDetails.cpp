@@ -14,7 +14,7 @@ struct MetadataLine
 };
 
 constexpr MetadataLine kCameraLines[] = {
-    {"$$$/Tessera/Importers/Kestrel/RecordingFormat=Recording Format: ", "redcode"},
+    {"$$$/Tessera/Importers/Kestrel/RecordingFormat=Recording Format: ", "vrwcode"},
     {"$$$/Tessera/Importers/Kestrel/FirmwareVersion=Camera Firmware Version: ", "camera_firmware_version"},
     {"$$$/Tessera/Importers/Kestrel/CameraSensor=Camera Sensor: ", "sensor_name"},
 };
@@ -64,7 +64,7 @@ std::string Line(const char* inLabel, std::string_view inValue)
     return Localized(inLabel).append(inValue) + '\n';
 }
 
-std::string MetadataLines(const R3DSDK::Clip& inClip, std::span<const MetadataLine> inLines)
+std::string MetadataLines(const VireoSDK::Clip& inClip, std::span<const MetadataLine> inLines)
 {
     std::string text;
     for (const MetadataLine& line : inLines)
@@ -73,7 +73,7 @@ std::string MetadataLines(const R3DSDK::Clip& inClip, std::span<const MetadataLi
     return text;
 }
 
-std::string FormatLines(const R3DSDK::Clip& inClip, const KestrelClient::ZenoR3FileClient& inInfo)
+std::string FormatLines(const VireoSDK::Clip& inClip, const KestrelClient::ZenoR3FileClient& inInfo)
 {
     using std::to_string;
     return Line("$$$/Tessera/Importers/Kestrel/MinimumColorVersion=Minimum Color Version: ",
@@ -99,7 +99,7 @@ std::string TimecodeLines(const KestrelClient::ZenoR3FileClient& inInfo)
     return text;
 }
 
-std::string AudioFormatLine(const R3DSDK::Clip& inClip)
+std::string AudioFormatLine(const VireoSDK::Clip& inClip)
 {
     if (!inClip.HasMetadata("audio_format"))
         return {};
@@ -109,9 +109,9 @@ std::string AudioFormatLine(const R3DSDK::Clip& inClip)
 
 } // namespace
 
-std::string MakeClipDetailsText(const R3DSDK::Clip& inClip, const KestrelClient::ZenoR3FileClient& inInfo)
+std::string MakeClipDetailsText(const VireoSDK::Clip& inClip, const KestrelClient::ZenoR3FileClient& inInfo)
 {
-    std::string text = Localized("$$$/Tessera/Importers/Kestrel/RedDetails=\nRed R3D Details:\n\n");
+    std::string text = Localized("$$$/Tessera/Importers/Kestrel/VireoDetails=\nVireo VRW Details:\n\n");
     text += MetadataLines(inClip, kCameraLines);
     text += FormatLines(inClip, inInfo);
     text += TimecodeLines(inInfo);

@@ -5,6 +5,6 @@
 namespace Kestrel {
 
 /// A localised heading and a line for each property that the clip has, in UTF-8.
-std::string MakeClipDetailsText(const R3DSDK::Clip& inClip, const KestrelClient::ZenoR3FileClient& inInfo);
+std::string MakeClipDetailsText(const VireoSDK::Clip& inClip, const KestrelClient::ZenoR3FileClient& inInfo);
 
 } // namespace Kestrel

@@ -16,7 +16,7 @@ using utility::FileUtils::GetPathExtension;
 namespace {
 
 constexpr std::string_view kLutExtension = ".cube";
-constexpr std::string_view kSidecarExtension = ".rmd";
+constexpr std::string_view kSidecarExtension = ".vmd";
 constexpr std::size_t kClipExtensionLength = 4;
 
 /// As the SDK judges the path, which then loads no LUT. No character takes less than one unit in either encoding.
@@ -28,7 +28,7 @@ bool IsWithinPathLimits(UTF16View inPath)
 
 bool IsSingleFileClip(const ClipPtr& inClip)
 {
-    return inClip && inClip->GetStatus() == R3DSDK::kStatusOK && (IsNRAWClip(inClip) || IsR3DNEClip(inClip));
+    return inClip && inClip->GetStatus() == VireoSDK::kStatusOK && (IsTRAWClip(inClip) || IsVRWTEClip(inClip));
 }
 
 } // namespace
@@ -59,7 +59,7 @@ UTF16String FindSidecarLutPath(const PathList& inFiles)
 UTF16String GetLutPathOfSidecar(UTF16View inSidecarPath)
 {
     // The host collects whatever is listed, so a sidecar must not be able to name just any file.
-    UTF16String lutPath = ReadRmdCreativeLutPath(inSidecarPath);
+    UTF16String lutPath = ReadVmdCreativeLutPath(inSidecarPath);
     if (!utility::FileUtils::HasExtensionIgnoringCase(lutPath, kLutExtension))
         return {};
     if (!lutPath.starts_with(kPathSeparator))
@@ -67,7 +67,7 @@ UTF16String GetLutPathOfSidecar(UTF16View inSidecarPath)
     return IsWithinPathLimits(lutPath) ? lutPath : UTF16String();
 }
 
-UTF16String ReadRmdCreativeLutPath(UTF16View inSidecarPath)
+UTF16String ReadVmdCreativeLutPath(UTF16View inSidecarPath)
 {
     using namespace XMLDomUtils;
 
@@ -83,7 +83,7 @@ UTF16String ReadRmdCreativeLutPath(UTF16View inSidecarPath)
     UTF16String moduleName;
     UTF16String lutPath;
     GetAttributeString(element, u"name", moduleName);
-    if (moduleName == u"R3DIPS")
+    if (moduleName == u"VRWIPS")
         GetAttributeString(FindChildElement(element, u"creative3dlut"), u"lut_path", lutPath);
     return lutPath;
 }

@@ -20,7 +20,7 @@ velacore::UTF16String FindSidecarLutPath(const PathList& inFiles);
 velacore::UTF16String GetLutPathOfSidecar(velacore::UTF16View inSidecarPath);
 
 /// The creative LUT's path as the sidecar writes it; empty when it names none or cannot be read.
-velacore::UTF16String ReadRmdCreativeLutPath(velacore::UTF16View inSidecarPath);
+velacore::UTF16String ReadVmdCreativeLutPath(velacore::UTF16View inSidecarPath);
 
 /// The sidecar that the SDK reads and writes for the clip at the path, whether or not it is there; empty for no path.
 velacore::UTF16String GetSidecarPath(std::string_view inClipPath);

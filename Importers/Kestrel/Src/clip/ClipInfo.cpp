@@ -14,7 +14,7 @@ using KestrelClient::ZenoR3FileClient;
 
 constexpr float kHighestTimecodeRate = 30.0f;
 
-void ReadVideoFormat(const R3DSDK::Clip& inClip, ZenoR3FileClient& ioInfo)
+void ReadVideoFormat(const VireoSDK::Clip& inClip, ZenoR3FileClient& ioInfo)
 {
     const auto aspect = velamediatypes::PixelAspectRatio::FromDouble(inClip.GetMetadataFloat("pixel_aspect_ratio"));
     ioInfo.mWidth = static_cast<std::uint32_t>(inClip.GetWidth());
@@ -26,7 +26,7 @@ void ReadVideoFormat(const R3DSDK::Clip& inClip, ZenoR3FileClient& ioInfo)
     ioInfo.mFrameCount = static_cast<std::uint32_t>(inClip.GetFrameCount());
 }
 
-void ReadAudioFormat(const R3DSDK::Clip& inClip, ZenoR3FileClient& ioInfo)
+void ReadAudioFormat(const VireoSDK::Clip& inClip, ZenoR3FileClient& ioInfo)
 {
     std::uint64_t audioInfo = 0;
     inClip.GetAudioInfo(audioInfo);
@@ -36,7 +36,7 @@ void ReadAudioFormat(const R3DSDK::Clip& inClip, ZenoR3FileClient& ioInfo)
     ioInfo.mChannelMask = inClip.GetMetadataInt("channel_mask");
 }
 
-void ReadTimecodes(const R3DSDK::Clip& inClip, ZenoR3FileClient& ioInfo)
+void ReadTimecodes(const VireoSDK::Clip& inClip, ZenoR3FileClient& ioInfo)
 {
     const auto forHost = [&](std::string inTimecode) {
         if (inClip.GetFrameRate() > kHighestTimecodeRate)

@@ -1,7 +1,7 @@
 #include "ThreadSafeClip.h"
 
 #include "Media/Halcyon.h"
-#include "R3DSDK/Decoders.h"
+#include "VireoSDK/Decoders.h"
 #include "velacore/Diagnostics.h"
 
 #include <mutex>
@@ -12,9 +12,9 @@ namespace {
 std::mutex gClipMutex;
 std::mutex gGPUQueryMutex;
 
-bool HasCodec(const R3DSDK::Clip& inClip, std::string_view inCodec)
+bool HasCodec(const VireoSDK::Clip& inClip, std::string_view inCodec)
 {
-    return inClip.HasMetadata("redcode") && inClip.GetMetadataString("redcode") == inCodec;
+    return inClip.HasMetadata("vrwcode") && inClip.GetMetadataString("vrwcode") == inCodec;
 }
 
 } // namespace
@@ -46,7 +46,7 @@ bool IsGPUDecodable(const ClipPtr& inClip)
     try
     {
         const std::lock_guard lock(gGPUQueryMutex);
-        return R3DSDK::GpuDecoder::IsClipSupported(*inClip) == R3DSDK::kStatusOK;
+        return VireoSDK::GpuDecoder::IsClipSupported(*inClip) == VireoSDK::kStatusOK;
     }
     catch (const std::exception& exception)
     {
@@ -55,17 +55,17 @@ bool IsGPUDecodable(const ClipPtr& inClip)
     }
 }
 
-bool IsR3DNEClip(const ClipPtr& inClip)
+bool IsVRWTEClip(const ClipPtr& inClip)
 {
-    return HasCodec(*inClip, "R3D NE");
+    return HasCodec(*inClip, "VRW TE");
 }
 
-bool IsNRAWClip(const ClipPtr& inClip)
+bool IsTRAWClip(const ClipPtr& inClip)
 {
-    return HasCodec(*inClip, "N-RAW");
+    return HasCodec(*inClip, "T-RAW");
 }
 
-bool IsFlippedVertically(const R3DSDK::Clip& inClip)
+bool IsFlippedVertically(const VireoSDK::Clip& inClip)
 {
     return inClip.HasMetadata("flip_vertical") && inClip.GetMetadataInt("flip_vertical") != 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
 #include <memory>
 #include <string>
@@ -8,7 +8,7 @@
 namespace Kestrel {
 
 /// An SDK clip that knows the path it was loaded from, which the SDK does not tell. Only MakeThreadSafeClip makes one.
-class ThreadSafeClip final : public R3DSDK::Clip
+class ThreadSafeClip final : public VireoSDK::Clip
 {
 public:
     /// Empty until LoadClip has been given one.
@@ -16,7 +16,7 @@ public:
 
 private:
     ThreadSafeClip() = default;
-    using R3DSDK::Clip::Load; ///< Through LoadClip, which keeps the path.
+    using VireoSDK::Clip::Load; ///< Through LoadClip, which keeps the path.
 
     friend std::shared_ptr<ThreadSafeClip> MakeThreadSafeClip();
     friend void LoadClip(const std::shared_ptr<ThreadSafeClip>& ioClip, std::string_view inPath);
@@ -39,10 +39,10 @@ std::string_view GetClipPath(const ClipPtr& inClip);
 /// False also when the SDK's query throws, which is logged.
 bool IsGPUDecodable(const ClipPtr& inClip);
 
-bool IsR3DNEClip(const ClipPtr& inClip);
-bool IsNRAWClip(const ClipPtr& inClip);
+bool IsVRWTEClip(const ClipPtr& inClip);
+bool IsTRAWClip(const ClipPtr& inClip);
 
 /// True when the camera recorded the picture upside down.
-bool IsFlippedVertically(const R3DSDK::Clip& inClip);
+bool IsFlippedVertically(const VireoSDK::Clip& inClip);
 
 } // namespace Kestrel

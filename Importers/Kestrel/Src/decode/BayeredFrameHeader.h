@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HostApi/Types.h"
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
 namespace Kestrel {
 

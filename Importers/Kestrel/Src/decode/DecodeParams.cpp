@@ -37,7 +37,7 @@ DecodeParams MakeDecodeParams(const imSourceVideoRec& inRequest, const imFrameFo
 
 RequestIdentifier MakeRequestIdentifier(const DecodeParams& inParams)
 {
-    constexpr std::string_view kDomain = "RED Decode Request Identifier";
+    constexpr std::string_view kDomain = "Vireo Decode Request Identifier";
 
     velacore::utility::Murmur3MixerState state;
     const auto feed = [&](const auto&... inFields) { (UpdateHashState(state, &inFields, sizeof inFields), ...); };

@@ -3,7 +3,7 @@
 #include "HostApi/VideoRecords.h"
 #include "ImportOptions.h"
 #include "Media/Halcyon.h"
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 #include "velacore/Future.h"
 #include "velacore/Guid.h"
 

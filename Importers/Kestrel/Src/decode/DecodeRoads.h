@@ -8,7 +8,7 @@
 
 namespace Kestrel {
 
-inline constexpr std::string_view kTraceCoordinator = "REDDecodeCoordinator";
+inline constexpr std::string_view kTraceCoordinator = "VireoDecodeCoordinator";
 
 inline const velacore::debug::tracerecorder::BlockSink kDecodeBlockSink =
     velacore::debug::tracerecorder::RegisterBlockProvider("import.kestrel");

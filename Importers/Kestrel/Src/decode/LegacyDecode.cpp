@@ -5,7 +5,7 @@
 #include "LutHandleCache.h"
 #include "Media/Pellucid.h"
 #include "Media/Quorra.h"
-#include "REDDecodeCoordinator.h"
+#include "VireoDecodeCoordinator.h"
 #include "SidecarSettings.h"
 #include "SuiteCache.h"
 
@@ -73,10 +73,10 @@ TargetFrame CreateTargetFrame(const DecodeParams& inParams)
     return {videoFrame, decodedImageBuffer, decodedImageRowBytes};
 }
 
-R3DSDK::DecodeStatus Develop(const ClipPtr& inClip, const DecodeParams& inParams, const DecodedLayout& inLayout,
+VireoSDK::DecodeStatus Develop(const ClipPtr& inClip, const DecodeParams& inParams, const DecodedLayout& inLayout,
                              void* outBuffer)
 {
-    const R3DSDK::Clip& clip = *inClip;
+    const VireoSDK::Clip& clip = *inClip;
     const ImportOptions& options = inParams.mOptions;
     const SdkImageProcessingSettings settings = MakeDecodeSettings(inClip, options);
     SdkDecodeJob job{
@@ -128,8 +128,8 @@ HC::VideoFrameRef DecodeOnWorker(const ClipPtr& inClip, const DecodeParams& inPa
     const QR_TransientBlock tempDecodeBuffer(layout.mSize);
     VELA_THROW_IF(!tempDecodeBuffer.IsValid(), kNoTempBuffer);
 
-    const R3DSDK::DecodeStatus status = Develop(inClip, inParams, layout, tempDecodeBuffer.Get());
-    VELA_THROW_IF(status != R3DSDK::kStatusOK, "RED SDK DecodeVideoFrame failed, status: " + std::to_string(status));
+    const VireoSDK::DecodeStatus status = Develop(inClip, inParams, layout, tempDecodeBuffer.Get());
+    VELA_THROW_IF(status != VireoSDK::kStatusOK, "Vireo SDK DecodeVideoFrame failed, status: " + std::to_string(status));
 
     if (IsDevelopedFlipped(*inClip, inParams.mOptions))
         target.ReverseRows();
@@ -141,7 +141,7 @@ HC::VideoFrameRef DecodeOnWorker(const ClipPtr& inClip, const DecodeParams& inPa
 
 } // namespace
 
-FrameFuture REDDecodeCoordinator::CreateLegacyCPUDecode(const DecodeParams& inParams)
+FrameFuture VireoDecodeCoordinator::CreateLegacyCPUDecode(const DecodeParams& inParams)
 {
     const ClipPtr clip = mWeakClip.lock();
     if (!clip)

@@ -63,7 +63,7 @@ struct SidecarLut
 };
 
 /// By the clip itself, not its path: a clip replaced at the path may name another LUT.
-using SidecarLuts = std::map<std::weak_ptr<R3DSDK::Clip>, SidecarLut, std::owner_less<>>;
+using SidecarLuts = std::map<std::weak_ptr<VireoSDK::Clip>, SidecarLut, std::owner_less<>>;
 
 /// What a path came to before.
 struct KnownPath
@@ -179,7 +179,7 @@ LoadedFile StampFile(UTF16String inPath, const LoadedFile* inBefore)
 }
 
 /// The file of the LUT that the camera recorded, which the clip's settings carry when its sidecar names none.
-UTF16String GetCameraLutFile(const R3DSDK::Clip& inClip, std::string_view inClipPath)
+UTF16String GetCameraLutFile(const VireoSDK::Clip& inClip, std::string_view inClipPath)
 {
     const std::string name = inClip.GetMetadataString(kCameraLutItem);
     if (name.empty())
@@ -244,7 +244,7 @@ SdkLutHandle ResolveSidecarLut(LutHandleCache& ioCache, const ClipPtr& inClip)
     return handle;
 }
 
-SdkLutHandle ResolveLutPath(LutHandleCache& ioCache, const R3DSDK::Clip& inClip, const ImmutableString& inPath)
+SdkLutHandle ResolveLutPath(LutHandleCache& ioCache, const VireoSDK::Clip& inClip, const ImmutableString& inPath)
 {
     const KnownPath known = ioCache.Find(inPath);
     if (known.mHandle)

@@ -1,7 +1,7 @@
 // The coordinator's two raw roads: a job's way into the map, to the SDK, and out again.
 
 #include "DecodeRoads.h"
-#include "REDDecodeCoordinator.h"
+#include "VireoDecodeCoordinator.h"
 
 namespace Kestrel {
 
@@ -10,13 +10,13 @@ namespace tracerecorder = debug::tracerecorder;
 
 namespace {
 
-config::vela_exception MakeDecodeFailure(R3DSDK::DecodeStatus inStatus)
+config::vela_exception MakeDecodeFailure(VireoSDK::DecodeStatus inStatus)
 {
-    return config::vela_exception("RED SDK decode failed with status: " + std::to_string(inStatus), kResultFailed);
+    return config::vela_exception("Vireo SDK decode failed with status: " + std::to_string(inStatus), kResultFailed);
 }
 
 /// An exception counts as a refusal: the job is in the map, and no callback would ever take it out.
-R3DSDK::DecodeStatus TrySubmit(RawDecodeJob& ioJob)
+VireoSDK::DecodeStatus TrySubmit(RawDecodeJob& ioJob)
 {
     try
     {
@@ -29,12 +29,12 @@ R3DSDK::DecodeStatus TrySubmit(RawDecodeJob& ioJob)
     }
     catch (const std::exception& exception)
     {
-        logging::LogException(exception, "Kestrel::REDDecodeCoordinator::SubmitJob");
-        return R3DSDK::kStatusDecoderUnavailable;
+        logging::LogException(exception, "Kestrel::VireoDecodeCoordinator::SubmitJob");
+        return VireoSDK::kStatusDecoderUnavailable;
     }
     catch (...)
     {
-        return R3DSDK::kStatusDecoderUnavailable;
+        return VireoSDK::kStatusDecoderUnavailable;
     }
 }
 
@@ -76,18 +76,18 @@ FrameFuture ThenCache(const FrameFuture& inDecoded, const DecodeParams& inParams
 
 } // namespace
 
-FrameFuture REDDecodeCoordinator::CreateAsyncCPUDecode(const DecodeParams& inParams)
+FrameFuture VireoDecodeCoordinator::CreateAsyncCPUDecode(const DecodeParams& inParams)
 {
     return CreateBayeredDecode<AsyncDecodeJob>(inParams, mAsyncDecoder ? &mAsyncDecoder->mDecoder : nullptr);
 }
 
-FrameFuture REDDecodeCoordinator::CreateGPUDecode(const DecodeParams& inParams)
+FrameFuture VireoDecodeCoordinator::CreateGPUDecode(const DecodeParams& inParams)
 {
     return CreateBayeredDecode<GPUDecodeJob>(inParams, mGpuDecoder ? &mGpuDecoder->mDecoder : nullptr);
 }
 
 template <class Job>
-FrameFuture REDDecodeCoordinator::CreateBayeredDecode(const DecodeParams& inParams, typename Job::Decoder* inDecoder)
+FrameFuture VireoDecodeCoordinator::CreateBayeredDecode(const DecodeParams& inParams, typename Job::Decoder* inDecoder)
 {
     const std::uint64_t frameNumber = inParams.mFrameNumber;
     if (!inDecoder)
@@ -131,7 +131,7 @@ FrameFuture REDDecodeCoordinator::CreateBayeredDecode(const DecodeParams& inPara
 
 /// Scrubbing cancels a frame and asks for it again before the SDK has let go of the aborted job. The new job then
 /// waits behind it, in the place of any other that was aborted while it waited there.
-REDDecodeCoordinator::Admission REDDecodeCoordinator::AdmitJob(const JobPtr& inJob)
+VireoDecodeCoordinator::Admission VireoDecodeCoordinator::AdmitJob(const JobPtr& inJob)
 {
     std::unique_lock lock(mJobsMutex);
     const auto [entry, inserted] = mJobsByIdentifier.try_emplace(inJob->mIdentifier, inJob);
@@ -146,43 +146,43 @@ REDDecodeCoordinator::Admission REDDecodeCoordinator::AdmitJob(const JobPtr& inJ
     const JobPtr displaced = std::exchange(inFlight.mSuccessor, inJob);
     lock.unlock();
     if (displaced)
-        displaced->mPromise.SetException(MakeDecodeFailure(R3DSDK::kStatusAborted));
+        displaced->mPromise.SetException(MakeDecodeFailure(VireoSDK::kStatusAborted));
     return Admission::AfterAbortedJob;
 }
 
 /// A job that the SDK refuses leaves the map and fails, and its successor gets its turn.
-void REDDecodeCoordinator::SubmitJob(JobPtr inJob)
+void VireoDecodeCoordinator::SubmitJob(JobPtr inJob)
 {
     while (inJob)
     {
-        const R3DSDK::DecodeStatus status = TrySubmit(*inJob);
-        if (status == R3DSDK::kStatusOK)
+        const VireoSDK::DecodeStatus status = TrySubmit(*inJob);
+        if (status == VireoSDK::kStatusOK)
             return;
 
         const JobPtr refused = RemoveJob(inJob.get());
         VELA_TRACE(kTraceCoordinator, 1,
                    "Failed to queue " << inJob->mNames.mDecoder << " for frame " << inJob->mFrameNumber
                                       << ", status: " << status);
-        inJob->mPromise.SetException(MakeRefusal("RED SDK rejected job, status: " + std::to_string(status)));
+        inJob->mPromise.SetException(MakeRefusal("Vireo SDK rejected job, status: " + std::to_string(status)));
         inJob = refused ? refused->mSuccessor : nullptr;
     }
 }
 
-void REDDecodeCoordinator::DecodeCompletionCallback(R3DSDK::AsyncDecompressJob* inJob, R3DSDK::DecodeStatus inStatus)
+void VireoDecodeCoordinator::DecodeCompletionCallback(VireoSDK::AsyncDecompressJob* inJob, VireoSDK::DecodeStatus inStatus)
 {
     VELA_TRACE(kTraceCoordinator, 8,
-               "RED SDK callback invoked for frame " << inJob->mFrameNumber << ", status: " << inStatus);
+               "Vireo SDK callback invoked for frame " << inJob->mFrameNumber << ", status: " << inStatus);
     static_cast<RawDecodeJob*>(inJob)->mCoordinator->mCompletionConsumer->Add({inJob, inStatus});
 }
 
-void REDDecodeCoordinator::ProcessCallback(RawDecodeJob& ioJob, R3DSDK::DecodeStatus inStatus)
+void VireoDecodeCoordinator::ProcessCallback(RawDecodeJob& ioJob, VireoSDK::DecodeStatus inStatus)
 {
     tracerecorder::AddBlockEnd(kDecodeBlockSink, ioJob.mTraceBlockId);
 
     // Out of the map first: whoever gets the frame may ask for it again at once.
     const JobPtr removed = RemoveJob(&ioJob);
 
-    if (inStatus == R3DSDK::kStatusOK && ioJob.mFrame)
+    if (inStatus == VireoSDK::kStatusOK && ioJob.mFrame)
     {
         VELA_TRACE(kTraceCoordinator, 9, "ProcessCallback: Decode succeeded for frame " << ioJob.mFrameNumber);
         ioJob.mPromise.SetValue(std::move(ioJob.mFrame));
@@ -199,7 +199,7 @@ void REDDecodeCoordinator::ProcessCallback(RawDecodeJob& ioJob, R3DSDK::DecodeSt
 }
 
 /// Hands the map's reference to the caller. A successor takes the job's place, and is the caller's to submit.
-REDDecodeCoordinator::JobPtr REDDecodeCoordinator::RemoveJob(const RawDecodeJob* inJob)
+VireoDecodeCoordinator::JobPtr VireoDecodeCoordinator::RemoveJob(const RawDecodeJob* inJob)
 {
     const std::lock_guard lock(mJobsMutex);
     const auto it = mJobsByIdentifier.find(inJob->mIdentifier);

@@ -21,7 +21,7 @@ std::uint64_t ChooseVideoTrack(const ImportOptions& inOptions)
 } // namespace
 
 RawDecodeJob::RawDecodeJob(const RawRoadNames& inNames, const DecodeParams& inParams, FramePromise inPromise,
-                           ClipPtr inClip, std::shared_ptr<REDDecodeCoordinator> inCoordinator)
+                           ClipPtr inClip, std::shared_ptr<VireoDecodeCoordinator> inCoordinator)
     : mNames(inNames), mCoordinator(std::move(inCoordinator)), mClipRef(std::move(inClip)),
       mPromise(std::move(inPromise)), mIdentifier(MakeRequestIdentifier(inParams))
 {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "DecodeParams.h"
-#include "R3DSDK/Decoders.h"
+#include "VireoSDK/Decoders.h"
 #include "ThreadSafeClip.h"
 
 namespace Kestrel {
 
-class REDDecodeCoordinator;
+class VireoDecodeCoordinator;
 
 /// The names under which a raw road appears in messages and in the trace recorder.
 struct RawRoadNames
@@ -18,16 +18,16 @@ struct RawRoadNames
 
 /// One raw frame on its way through an SDK decoder, which writes straight into the host frame's memory.
 /// The SDK holds only a plain pointer: the coordinator's map owns the job until its completion has been processed.
-class RawDecodeJob : public R3DSDK::AsyncDecompressJob
+class RawDecodeJob : public VireoSDK::AsyncDecompressJob
 {
 public:
     using FramePromise = velacore::async::Promise<HC::VideoFrameRef>;
 
     virtual ~RawDecodeJob() = default;
-    virtual R3DSDK::DecodeStatus SubmitToDecoder() = 0;
+    virtual VireoSDK::DecodeStatus SubmitToDecoder() = 0;
 
     const RawRoadNames& mNames;
-    const std::shared_ptr<REDDecodeCoordinator> mCoordinator;
+    const std::shared_ptr<VireoDecodeCoordinator> mCoordinator;
     const ClipPtr mClipRef;
     const FramePromise mPromise;
     const RequestIdentifier mIdentifier;
@@ -43,7 +43,7 @@ public:
 
 protected:
     RawDecodeJob(const RawRoadNames& inNames, const DecodeParams& inParams, FramePromise inPromise, ClipPtr inClip,
-                 std::shared_ptr<REDDecodeCoordinator> inCoordinator);
+                 std::shared_ptr<VireoDecodeCoordinator> inCoordinator);
 
     /// Makes the frame, writes its header and points the job at the memory behind it.
     bool Preflight(const DecodeParams& inParams, std::uint64_t inOutputSize);
@@ -58,14 +58,14 @@ public:
 
     /// The decoder is the coordinator's, and so outlives the job.
     DecoderJob(Decoder& ioDecoder, const DecodeParams& inParams, FramePromise inPromise, ClipPtr inClip,
-               std::shared_ptr<REDDecodeCoordinator> inCoordinator)
+               std::shared_ptr<VireoDecodeCoordinator> inCoordinator)
         : RawDecodeJob(Names, inParams, std::move(inPromise), std::move(inClip), std::move(inCoordinator)),
           mDecoder(ioDecoder)
     {
         mPreflightOK = Preflight(inParams, Decoder::GetOutputBufferSize(*this));
     }
 
-    R3DSDK::DecodeStatus SubmitToDecoder() override { return mDecoder.Submit(*this); }
+    VireoSDK::DecodeStatus SubmitToDecoder() override { return mDecoder.Submit(*this); }
 
 private:
     Decoder& mDecoder;
@@ -74,7 +74,7 @@ private:
 inline constexpr RawRoadNames kAsyncRoadNames{"Async CPU decoder", "async CPU", "AsyncCPUDecode"};
 inline constexpr RawRoadNames kGPURoadNames{"GPU decoder", "GPU", "GPUDecode"};
 
-using AsyncDecodeJob = DecoderJob<R3DSDK::AsyncDecoder, kAsyncRoadNames>;
-using GPUDecodeJob = DecoderJob<R3DSDK::GpuDecoder, kGPURoadNames>;
+using AsyncDecodeJob = DecoderJob<VireoSDK::AsyncDecoder, kAsyncRoadNames>;
+using GPUDecodeJob = DecoderJob<VireoSDK::GpuDecoder, kGPURoadNames>;
 
 } // namespace Kestrel

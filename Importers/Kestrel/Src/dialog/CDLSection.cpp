@@ -44,7 +44,7 @@ void ShowChannel(const CDLGroup& inGroup, const SliderPair& inChannel, float inV
 
 void KestrelSetupDialog::InitColorDecisionListSectionView()
 {
-    IPP2ControlSet& tree = mIPP2Controls;
+    VPP2ControlSet& tree = mVPP2Controls;
     using Handlers = std::array<Handler, 3>;
     const auto wireGroup = [&](CDLGroup& outGroup, std::string_view inGlobalID, std::span<const PairRow, 3> inRows,
                                Handler inOnGlobal, const Handlers& inOnSliders, const Handlers& inOnNumberEdits) {
@@ -83,27 +83,27 @@ void KestrelSetupDialog::InitColorDecisionListSectionView()
 
 void KestrelSetupDialog::UpdateCDLControls()
 {
-    for (CDLGroup* group : mIPP2Controls.CDLGroups())
+    for (CDLGroup* group : mVPP2Controls.CDLGroups())
     {
         for (const SliderPair& channel : group->mChannels)
             ShowChannel(*group, channel, channel.GetField(Settings()));
         SyncCDLGlobalSlider(*group);
     }
-    mIPP2Controls.mCDLSaturation.Load(Settings());
-    mIPP2Controls.mCDLEnable->SetValue(Settings().mCDLEnabled != 0);
+    mVPP2Controls.mCDLSaturation.Load(Settings());
+    mVPP2Controls.mCDLEnable->SetValue(Settings().mCDLEnabled != 0);
     EnableCDLControls(Settings().mCDLEnabled != 0);
 }
 
 /// Only the sliders: values can be typed while the CDL is off.
 void KestrelSetupDialog::EnableCDLControls(bool inEnabled)
 {
-    for (const CDLGroup* group : mIPP2Controls.CDLGroups())
+    for (const CDLGroup* group : mVPP2Controls.CDLGroups())
     {
         group->mGlobalSlider->UI_SetEnabled(inEnabled);
         for (const SliderPair& channel : group->mChannels)
             channel.mSlider->UI_SetEnabled(inEnabled);
     }
-    mIPP2Controls.mCDLSaturation.mSlider->UI_SetEnabled(inEnabled);
+    mVPP2Controls.mCDLSaturation.mSlider->UI_SetEnabled(inEnabled);
 }
 
 /// Puts the Global slider at the average of the channels.
@@ -154,8 +154,8 @@ void KestrelSetupDialog::OnCDLChannelNumberEditChanged(CDLGroup& ioGroup, ColorC
 
 void KestrelSetupDialog::OnCDLEnableChanged()
 {
-    if (IsIPP2Active())
-        Settings().mCDLEnabled = mIPP2Controls.mCDLEnable->GetValue();
+    if (IsVPP2Active())
+        Settings().mCDLEnabled = mVPP2Controls.mCDLEnable->GetValue();
     MarkSettingsAsCustom();
     UpdatePreview();
     UpdateAllControls();

@@ -13,7 +13,7 @@ using namespace velaui::controls;
 /// The items of the pipeline popup, and the fixed ones of the preset popup.
 enum PipelineItem
 {
-    kPipelineIPP2,
+    kPipelineVPP2,
     kPipelineLegacy,
 };
 
@@ -61,7 +61,7 @@ struct LegacyControlSet : ControlSet
 {
     Ref<UI_Popup> mColorVersionPopup, mGammaCurvePopup, mColorSpacePopup;
     Ref<UI_Popup> mChromaDenoisePopup, mOLPFCompensationPopup;
-    SliderPair mSaturation, mBrightness, mHighlight, mShadow, mFLUT;
+    SliderPair mSaturation, mBrightness, mHighlight, mShadow, mFLEX;
     std::array<SliderPair, 3> mRGBGains;
     std::array<SliderPair, 9> mLiftGammaGain;
 
@@ -69,7 +69,7 @@ struct LegacyControlSet : ControlSet
     std::vector<const SliderPair*> Pairs() const
     {
         std::vector<const SliderPair*> pairs = TwinPairs();
-        pairs.insert(pairs.end(), {&mSaturation, &mBrightness, &mHighlight, &mShadow, &mFLUT});
+        pairs.insert(pairs.end(), {&mSaturation, &mBrightness, &mHighlight, &mShadow, &mFLEX});
         AppendPairs(pairs, mRGBGains);
         AppendPairs(pairs, mLiftGammaGain);
         return pairs;
@@ -85,7 +85,7 @@ struct CDLGroup
     bool mReversed = false; ///< Its sliders show 2 less the value, so that to the right is brighter.
 };
 
-struct IPP2ControlSet : ControlSet
+struct VPP2ControlSet : ControlSet
 {
     Ref<UI_Popup> mPrimaryColorSpacePopup, mPrimaryGammaCurvePopup;
     Ref<UI_Popup> mCreativeLUTFileName;
@@ -108,8 +108,8 @@ struct IPP2ControlSet : ControlSet
     }
 };
 
-/// The two codes that one of IPP2's output popups offers, in the order of its items.
-struct IPP2OutputChoice
+/// The two codes that one of VPP2's output popups offers, in the order of its items.
+struct VPP2OutputChoice
 {
     std::int32_t mDisplayCode;
     std::int32_t mCameraCode; ///< Also the one that the primary development always uses.
@@ -117,9 +117,9 @@ struct IPP2OutputChoice
     std::int32_t CodeAt(const UI_Popup& inPopup) const { return inPopup.GetValue() == 1 ? mCameraCode : mDisplayCode; }
 };
 
-inline constexpr IPP2OutputChoice kIPP2ColorSpaces{KestrelClient::kColorSpaceRec709,
+inline constexpr VPP2OutputChoice kVPP2ColorSpaces{KestrelClient::kColorSpaceRec709,
                                                    KestrelClient::kColorSpaceWideGamut};
-inline constexpr IPP2OutputChoice kIPP2GammaCurves{KestrelClient::kGammaBT1886, KestrelClient::kGammaLog3G10};
+inline constexpr VPP2OutputChoice kVPP2GammaCurves{KestrelClient::kGammaBT1886, KestrelClient::kGammaSceneLog10};
 
 /// What the HDR blend's slider and number edit take.
 inline constexpr Range<float> kHDRBlendRange{-1, 1, 0};

@@ -28,7 +28,7 @@ constexpr std::string_view kBrowseTitle = "$$$/Tessera/QXFilters/QXHuelith/Dialo
 class LutChoices
 {
 public:
-    explicit LutChoices(const IPP2ControlSet& inTree)
+    explicit LutChoices(const VPP2ControlSet& inTree)
         : mNames(*inTree.mCreativeLUTFileName), mPaths(*inTree.mCreativeLUTFilePath)
     {
     }
@@ -108,7 +108,7 @@ std::optional<UTF16String> BrowseForUsableLUT()
     const std::string utf8Path = UTF16ToUTF8(path);
     if (!decltype(ImportOptions::mLutPath)::Fits(utf8Path))
         return std::nullopt;
-    if (R3DSDK::LoadLutFile(utf8Path.c_str(), 0) != 0)
+    if (VireoSDK::LoadLutFile(utf8Path.c_str(), 0) != 0)
         return path;
 
     SimpleErrorMessageBox(Localize(kBrowseTitle),
@@ -129,7 +129,7 @@ std::optional<UTF16String> KestrelSetupDialog::GetSidecarLUTName() const
 /// Lists the sidecar's LUT and the record's file, and selects the one that a decode applies.
 void KestrelSetupDialog::PopulateCreativeLUTPopup()
 {
-    const LutChoices choices(mIPP2Controls);
+    const LutChoices choices(mVPP2Controls);
     choices.SetSidecarEntry(GetSidecarLUTName());
 
     // A record without a path is developed with its handle.
@@ -152,7 +152,7 @@ void KestrelSetupDialog::SelectSidecarLUT()
     if (!name || !Settings().mLutEnabled)
         return;
 
-    const LutChoices choices(mIPP2Controls);
+    const LutChoices choices(mVPP2Controls);
     choices.RemoveAddedEntries();
     choices.SetSidecarEntry(GetFullFilePart(*name));
     choices.Select(kLutItemFirstAdded);
@@ -161,10 +161,10 @@ void KestrelSetupDialog::SelectSidecarLUT()
 
 void KestrelSetupDialog::OnCreativeLUTPopupChanged()
 {
-    const LutChoices choices(mIPP2Controls);
-    const UI_Popup& paths = *mIPP2Controls.mCreativeLUTFilePath;
+    const LutChoices choices(mVPP2Controls);
+    const UI_Popup& paths = *mVPP2Controls.mCreativeLUTFilePath;
 
-    UI_Popup::Index item = mIPP2Controls.mCreativeLUTFileName->GetValue();
+    UI_Popup::Index item = mVPP2Controls.mCreativeLUTFileName->GetValue();
 
     // "No File" also shows for a LUT that is switched on but cannot be loaded, and choosing it is the way to be rid
     // of that one. Any other entry that is chosen again changes nothing.

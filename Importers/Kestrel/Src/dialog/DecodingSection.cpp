@@ -38,7 +38,7 @@ void KestrelSetupDialog::InitDecodingSectionView()
         Wire<UI_Popup>(*tree, kDebayerDetailPopupID, &Self::OnDebayerDetailPopupChanged);
     }
 
-    mBlendModeHDRBlend = mMagicMotionHDRBlend = Options().mHDRBlend;
+    mBlendModeHDRBlend = mSmoothMotionHDRBlend = Options().mHDRBlend;
     UpdateHDRTrackPopup();
     UpdateDebayerDetailPopup();
 }
@@ -81,7 +81,7 @@ void KestrelSetupDialog::UpdateHDRBlendControls()
 {
     const bool blends = ClipInfo().HasHDRTracks() && Options().BlendsHDRTracks();
     if (blends)
-        Options().mHDRBlend = Options().mHDRMode == kHDRSimpleBlend ? mBlendModeHDRBlend : mMagicMotionHDRBlend;
+        Options().mHDRBlend = Options().mHDRMode == kHDRSimpleBlend ? mBlendModeHDRBlend : mSmoothMotionHDRBlend;
 
     const SubViewBuilder& tree = GetActiveSubViewBuilder();
     tree.GetControl<UI_Slider>(kBlendSliderID)->UI_SetEnabled(blends);
@@ -93,7 +93,7 @@ void KestrelSetupDialog::UpdateHDRBlendControls()
 void KestrelSetupDialog::KeepBlendOfRecord()
 {
     if (Options().BlendsHDRTracks())
-        (Options().mHDRMode == kHDRSimpleBlend ? mBlendModeHDRBlend : mMagicMotionHDRBlend) = Options().mHDRBlend;
+        (Options().mHDRMode == kHDRSimpleBlend ? mBlendModeHDRBlend : mSmoothMotionHDRBlend) = Options().mHDRBlend;
 }
 
 void KestrelSetupDialog::SetHDRBlend(float inBlend)

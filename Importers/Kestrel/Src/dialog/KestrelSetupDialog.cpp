@@ -76,7 +76,7 @@ void KestrelSetupDialog::Initialize()
     if (!mWhiteBalanceMode)
     {
         ApplyMonochromeRestrictions();
-        UpdateDEBCheckboxState();
+        UpdateTEBCheckboxState();
         RestoreUIState();
     }
 }
@@ -91,15 +91,15 @@ void KestrelSetupDialog::InitScrollArea()
 
     mScrollContentBuilder = BuildArchive("ParentScrollView");
     mScrollView = std::make_shared<UI_ScrollView>(mScrollContentBuilder->GetRootNode());
-    mIPPVersionPopup = mScrollContentBuilder->GetControl<UI_Popup>("ippVersionPopup");
-    mIPPVersionPopup->NotifyWhenChanged(Bind(&KestrelSetupDialog::OnIPPVersionPopupChanged));
+    mVPPVersionPopup = mScrollContentBuilder->GetControl<UI_Popup>("vppVersionPopup");
+    mVPPVersionPopup->NotifyWhenChanged(Bind(&KestrelSetupDialog::OnVPPVersionPopupChanged));
     UpdateColorVersionPopup();
 
     mLegacyControls.mBuilder = BuildArchive("LegacyControls");
-    mIPP2Controls.mBuilder = BuildArchive("IPP2Controls");
+    mVPP2Controls.mBuilder = BuildArchive("VPP2Controls");
     SetupCallbacksForSectionViews();
 
-    placeholder->UI_GetParentNode()->ChildInsert(GetDialogControl<UI_Button>("saveRMD")->UI_GetIndex() + 1,
+    placeholder->UI_GetParentNode()->ChildInsert(GetDialogControl<UI_Button>("saveVMD")->UI_GetIndex() + 1,
                                                  mScrollView);
     mScrollView->UI_SetLocalRectF(scrollRect);
 
@@ -114,7 +114,7 @@ void KestrelSetupDialog::InitScrollArea()
 
 void KestrelSetupDialog::InitSections()
 {
-    InitIPP2ColorSettingsSectionView();
+    InitVPP2ColorSettingsSectionView();
     InitCurvesSectionView();
     InitDecodingSectionView();
     InitWhiteBalanceSectionView();
@@ -124,7 +124,7 @@ void KestrelSetupDialog::InitSections()
 
 void KestrelSetupDialog::InitSettingsButtons()
 {
-    Wire<UI_Button>("saveRMD", &KestrelSetupDialog::OnSaveRMDButton);
+    Wire<UI_Button>("saveVMD", &KestrelSetupDialog::OnSaveVMDButton);
     Wire<UI_Button>("reset", &KestrelSetupDialog::OnResetButton);
     Wire<UI_Button>("savePresetButton", &KestrelSetupDialog::OnSavePresetButton);
 

@@ -36,9 +36,9 @@ private:
     const KestrelClient::ZenoR3FileClient& ClipInfo() const { return mDataExchange->mClipInfo; }
 
     /// The active tree is the one that the pipeline popup shows; without that popup, the Legacy set.
-    bool IsIPP2Active() const { return mIPPVersionPopup && mIPPVersionPopup->GetValue() == kPipelineIPP2; }
-    ControlSet& ActiveControls() { return *BothTrees()[IsIPP2Active() ? 1 : 0]; }
-    std::array<ControlSet*, 2> BothTrees() { return {&mLegacyControls, &mIPP2Controls}; }
+    bool IsVPP2Active() const { return mVPPVersionPopup && mVPPVersionPopup->GetValue() == kPipelineVPP2; }
+    ControlSet& ActiveControls() { return *BothTrees()[IsVPP2Active() ? 1 : 0]; }
+    std::array<ControlSet*, 2> BothTrees() { return {&mLegacyControls, &mVPP2Controls}; }
     const SubViewBuilder& GetActiveSubViewBuilder() { return *ActiveControls().mBuilder; }
 
     template <class Control>
@@ -100,11 +100,11 @@ private:
 
     // Refresh.cpp
     void UpdateAllControls();
-    void UpdateIPP2Controls();
+    void UpdateVPP2Controls();
     void UpdateLegacyControls();
     void MarkSettingsAsCustom();
     void ApplyMonochromeRestrictions();
-    void UpdateDEBCheckboxState();
+    void UpdateTEBCheckboxState();
     void SetLegacyDecodeControlsEnabled(bool inEnabled);
 
     // TopLevelPopups.cpp
@@ -112,7 +112,7 @@ private:
     void UpdateColorVersionPopup();
     void SelectPipeline(PipelineItem inItem);
     void OnTimecodePopupChanged();
-    void OnIPPVersionPopupChanged();
+    void OnVPPVersionPopupChanged();
 
     // Preview.cpp
     void InitScrubSlider();
@@ -195,18 +195,18 @@ private:
     void OnHighlightNumberEditChanged() { OnPairNumberEditChanged(mLegacyControls.mHighlight); }
     void OnShadowSliderChanged() { OnPairSliderChanged(mLegacyControls.mShadow); }
     void OnShadowNumberEditChanged() { OnPairNumberEditChanged(mLegacyControls.mShadow); }
-    void OnFLUTSliderChanged() { OnPairSliderChanged(mLegacyControls.mFLUT); }
-    void OnFLUTNumberEditChanged() { OnPairNumberEditChanged(mLegacyControls.mFLUT); }
+    void OnFLEXSliderChanged() { OnPairSliderChanged(mLegacyControls.mFLEX); }
+    void OnFLEXNumberEditChanged() { OnPairNumberEditChanged(mLegacyControls.mFLEX); }
 
     // LiftGammaGainSection.cpp
     void InitLiftGammaGainSectionView();
     void InitLGGSliderNumberEdit(SliderPair& outPair, const PairRow& inRow);
     void ApplyLiftGammaGain(bool inLoad);
 
-    // IPP2ColorSection.cpp
-    void InitIPP2ColorSettingsSectionView();
-    void UpdateIPP2ColorSpacePopups();
-    void UpdateIPP2GammaCurvePopups();
+    // VPP2ColorSection.cpp
+    void InitVPP2ColorSettingsSectionView();
+    void UpdateVPP2ColorSpacePopups();
+    void UpdateVPP2GammaCurvePopups();
     void UpdateOutputToneMapPopup();
     void UpdateHighlightRolloffPopup();
     void OnOutputToneMapPopupChanged();
@@ -227,29 +227,29 @@ private:
     void OnCDLChannelSliderChanged(CDLGroup& ioGroup, ColorChannel inChannel);
     void OnCDLChannelNumberEditChanged(CDLGroup& ioGroup, ColorChannel inChannel);
     void OnCDLEnableChanged();
-    void OnCDLSaturationSliderChanged() { OnPairSliderChanged(mIPP2Controls.mCDLSaturation); }
-    void OnCDLSaturationNumberEditChanged() { OnPairNumberEditChanged(mIPP2Controls.mCDLSaturation); }
-    void OnCDLSlopeGlobalSliderChanged() { OnCDLGlobalSliderChanged(mIPP2Controls.mCDLSlope); }
-    void OnCDLSlopeRedSliderChanged() { OnCDLChannelSliderChanged(mIPP2Controls.mCDLSlope, kRed); }
-    void OnCDLSlopeGreenSliderChanged() { OnCDLChannelSliderChanged(mIPP2Controls.mCDLSlope, kGreen); }
-    void OnCDLSlopeBlueSliderChanged() { OnCDLChannelSliderChanged(mIPP2Controls.mCDLSlope, kBlue); }
-    void OnCDLSlopeRedNumberEditChanged() { OnCDLChannelNumberEditChanged(mIPP2Controls.mCDLSlope, kRed); }
-    void OnCDLSlopeGreenNumberEditChanged() { OnCDLChannelNumberEditChanged(mIPP2Controls.mCDLSlope, kGreen); }
-    void OnCDLSlopeBlueNumberEditChanged() { OnCDLChannelNumberEditChanged(mIPP2Controls.mCDLSlope, kBlue); }
-    void OnCDLOffsetGlobalSliderChanged() { OnCDLGlobalSliderChanged(mIPP2Controls.mCDLOffset); }
-    void OnCDLOffsetRedSliderChanged() { OnCDLChannelSliderChanged(mIPP2Controls.mCDLOffset, kRed); }
-    void OnCDLOffsetGreenSliderChanged() { OnCDLChannelSliderChanged(mIPP2Controls.mCDLOffset, kGreen); }
-    void OnCDLOffsetBlueSliderChanged() { OnCDLChannelSliderChanged(mIPP2Controls.mCDLOffset, kBlue); }
-    void OnCDLOffsetRedNumberEditChanged() { OnCDLChannelNumberEditChanged(mIPP2Controls.mCDLOffset, kRed); }
-    void OnCDLOffsetGreenNumberEditChanged() { OnCDLChannelNumberEditChanged(mIPP2Controls.mCDLOffset, kGreen); }
-    void OnCDLOffsetBlueNumberEditChanged() { OnCDLChannelNumberEditChanged(mIPP2Controls.mCDLOffset, kBlue); }
-    void OnCDLPowerGlobalSliderChanged() { OnCDLGlobalSliderChanged(mIPP2Controls.mCDLPower); }
-    void OnCDLPowerRedSliderChanged() { OnCDLChannelSliderChanged(mIPP2Controls.mCDLPower, kRed); }
-    void OnCDLPowerGreenSliderChanged() { OnCDLChannelSliderChanged(mIPP2Controls.mCDLPower, kGreen); }
-    void OnCDLPowerBlueSliderChanged() { OnCDLChannelSliderChanged(mIPP2Controls.mCDLPower, kBlue); }
-    void OnCDLPowerRedNumberEditChanged() { OnCDLChannelNumberEditChanged(mIPP2Controls.mCDLPower, kRed); }
-    void OnCDLPowerGreenNumberEditChanged() { OnCDLChannelNumberEditChanged(mIPP2Controls.mCDLPower, kGreen); }
-    void OnCDLPowerBlueNumberEditChanged() { OnCDLChannelNumberEditChanged(mIPP2Controls.mCDLPower, kBlue); }
+    void OnCDLSaturationSliderChanged() { OnPairSliderChanged(mVPP2Controls.mCDLSaturation); }
+    void OnCDLSaturationNumberEditChanged() { OnPairNumberEditChanged(mVPP2Controls.mCDLSaturation); }
+    void OnCDLSlopeGlobalSliderChanged() { OnCDLGlobalSliderChanged(mVPP2Controls.mCDLSlope); }
+    void OnCDLSlopeRedSliderChanged() { OnCDLChannelSliderChanged(mVPP2Controls.mCDLSlope, kRed); }
+    void OnCDLSlopeGreenSliderChanged() { OnCDLChannelSliderChanged(mVPP2Controls.mCDLSlope, kGreen); }
+    void OnCDLSlopeBlueSliderChanged() { OnCDLChannelSliderChanged(mVPP2Controls.mCDLSlope, kBlue); }
+    void OnCDLSlopeRedNumberEditChanged() { OnCDLChannelNumberEditChanged(mVPP2Controls.mCDLSlope, kRed); }
+    void OnCDLSlopeGreenNumberEditChanged() { OnCDLChannelNumberEditChanged(mVPP2Controls.mCDLSlope, kGreen); }
+    void OnCDLSlopeBlueNumberEditChanged() { OnCDLChannelNumberEditChanged(mVPP2Controls.mCDLSlope, kBlue); }
+    void OnCDLOffsetGlobalSliderChanged() { OnCDLGlobalSliderChanged(mVPP2Controls.mCDLOffset); }
+    void OnCDLOffsetRedSliderChanged() { OnCDLChannelSliderChanged(mVPP2Controls.mCDLOffset, kRed); }
+    void OnCDLOffsetGreenSliderChanged() { OnCDLChannelSliderChanged(mVPP2Controls.mCDLOffset, kGreen); }
+    void OnCDLOffsetBlueSliderChanged() { OnCDLChannelSliderChanged(mVPP2Controls.mCDLOffset, kBlue); }
+    void OnCDLOffsetRedNumberEditChanged() { OnCDLChannelNumberEditChanged(mVPP2Controls.mCDLOffset, kRed); }
+    void OnCDLOffsetGreenNumberEditChanged() { OnCDLChannelNumberEditChanged(mVPP2Controls.mCDLOffset, kGreen); }
+    void OnCDLOffsetBlueNumberEditChanged() { OnCDLChannelNumberEditChanged(mVPP2Controls.mCDLOffset, kBlue); }
+    void OnCDLPowerGlobalSliderChanged() { OnCDLGlobalSliderChanged(mVPP2Controls.mCDLPower); }
+    void OnCDLPowerRedSliderChanged() { OnCDLChannelSliderChanged(mVPP2Controls.mCDLPower, kRed); }
+    void OnCDLPowerGreenSliderChanged() { OnCDLChannelSliderChanged(mVPP2Controls.mCDLPower, kGreen); }
+    void OnCDLPowerBlueSliderChanged() { OnCDLChannelSliderChanged(mVPP2Controls.mCDLPower, kBlue); }
+    void OnCDLPowerRedNumberEditChanged() { OnCDLChannelNumberEditChanged(mVPP2Controls.mCDLPower, kRed); }
+    void OnCDLPowerGreenNumberEditChanged() { OnCDLChannelNumberEditChanged(mVPP2Controls.mCDLPower, kGreen); }
+    void OnCDLPowerBlueNumberEditChanged() { OnCDLChannelNumberEditChanged(mVPP2Controls.mCDLPower, kBlue); }
 
     // CurvesSection.cpp
     void InitCurvesSectionView();
@@ -277,7 +277,7 @@ private:
 
     // SidecarButtons.cpp
     void OnResetButton();
-    void OnSaveRMDButton();
+    void OnSaveVMDButton();
 
     // UIState.cpp
     void SaveUIState() const;
@@ -290,8 +290,8 @@ private:
     Ref<UI_ScrollView> mScrollView;
     Ref<SubViewBuilder> mScrollContentBuilder;
     LegacyControlSet mLegacyControls;
-    IPP2ControlSet mIPP2Controls;
-    Ref<UI_Popup> mIPPVersionPopup, mPresetPopup, mTimecodePopup;
+    VPP2ControlSet mVPP2Controls;
+    Ref<UI_Popup> mVPPVersionPopup, mPresetPopup, mTimecodePopup;
     Ref<UI_Slider> mScrubSlider;
     Ref<UI_StaticImage> mPreviewImage;
     Ref<UI_StaticText> mTimecodeStatic;
@@ -305,7 +305,7 @@ private:
 
     /// The record holds one blend; these give each of the two modes its own back while the dialog is open.
     float mBlendModeHDRBlend = 0;
-    float mMagicMotionHDRBlend = 0;
+    float mSmoothMotionHDRBlend = 0;
 
     /// What choosing "Custom" brings back.
     struct CustomSettingsSnapshot

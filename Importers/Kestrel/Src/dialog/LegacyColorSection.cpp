@@ -13,10 +13,10 @@ constexpr PairRow kExposureRow{"exposureScrubSlider", "exposureNumberEdit", KEST
                                &Ranges::mExposure};
 constexpr PairRow kBrightnessRow{"brightnessScrubSlider", "brightnessNumberEdit", KESTREL_FLOAT_FIELD(mBrightness),
                                  &Ranges::mBrightness};
-constexpr PairRow kHighlightRow{"highlightScrubSlider", "highlightNumberEdit", KESTREL_FLOAT_FIELD(mDRX),
-                                &Ranges::mDRX};
+constexpr PairRow kHighlightRow{"highlightScrubSlider", "highlightNumberEdit", KESTREL_FLOAT_FIELD(mHRX),
+                                &Ranges::mHRX};
 constexpr PairRow kShadowRow{"shadowSlider", "shadowNumberEdit", KESTREL_FLOAT_FIELD(mShadow), &Ranges::mShadow};
-constexpr PairRow kFLUTRow{"FLUTSlider", "FLUTNumberEdit", KESTREL_FLOAT_FIELD(mFLUT), &Ranges::mFLUT};
+constexpr PairRow kFLEXRow{"FLEXSlider", "FLEXNumberEdit", KESTREL_FLOAT_FIELD(mFLEX), &Ranges::mFLEX};
 
 constexpr PairRow kRGBGainRows[] = {
     {"redScrubSlider", "redNumberEdit", KESTREL_FLOAT_FIELD(mGainRed), &Ranges::mRGBGain},
@@ -54,7 +54,7 @@ void FillListPopup(UI_Popup& ioPopup, const ChoiceList& inList, std::int32_t inC
 void KestrelSetupDialog::InitLegacyColorSettingsSectionView()
 {
     LegacyControlSet& tree = mLegacyControls;
-    InitSharedColorControls(tree, "kDEB", kExposureRow);
+    InitSharedColorControls(tree, "kTEB", kExposureRow);
 
     for (std::size_t channel = 0; channel < tree.mRGBGains.size(); ++channel)
         WireAppliedPair(tree.mRGBGains[channel], kRGBGainRows[channel], &Self::ApplyLegacyRGBGains);
@@ -65,7 +65,7 @@ void KestrelSetupDialog::InitLegacyColorSettingsSectionView()
     tree.mHighlight =
         WirePair(tree, kHighlightRow, &Self::OnHighlightSliderChanged, &Self::OnHighlightNumberEditChanged);
     tree.mShadow = WirePair(tree, kShadowRow, &Self::OnShadowSliderChanged, &Self::OnShadowNumberEditChanged);
-    tree.mFLUT = WirePair(tree, kFLUTRow, &Self::OnFLUTSliderChanged, &Self::OnFLUTNumberEditChanged);
+    tree.mFLEX = WirePair(tree, kFLEXRow, &Self::OnFLEXSliderChanged, &Self::OnFLEXNumberEditChanged);
 
     tree.mColorVersionPopup = Wire<UI_Popup>(tree, "colorVersionPopup", &Self::OnColorVersionPopupChanged);
     tree.mGammaCurvePopup = Wire<UI_Popup>(tree, "gammaCurvePopup", &Self::OnGammaCurvePopupChanged);
@@ -82,13 +82,13 @@ void KestrelSetupDialog::InitLegacyColorSettingsSectionView()
 void KestrelSetupDialog::UpdateGammaCurvePopup()
 {
     FillListPopup(*mLegacyControls.mGammaCurvePopup, Limits().mGammaCurves, Settings().mGammaCurve,
-                  Settings().mColorVersion, {kGammaREDgamma, kGammaREDspace});
+                  Settings().mColorVersion, {kGammaVIREOgamma, kGammaVIREOspace});
 }
 
 void KestrelSetupDialog::UpdateColorSpacePopup()
 {
     FillListPopup(*mLegacyControls.mColorSpacePopup, Limits().mColorSpaces, Settings().mColorSpace,
-                  Settings().mColorVersion, {kColorSpaceREDcolor, kColorSpaceREDspace});
+                  Settings().mColorVersion, {kColorSpaceVIREOcolor, kColorSpaceVIREOspace});
 }
 
 void KestrelSetupDialog::UpdateLegacyControlStates()
@@ -102,11 +102,11 @@ void KestrelSetupDialog::UpdateLegacyControlStates()
     if (version != kColorVersion1 && version != kColorVersion2)
         return;
 
-    const bool hasShadowAndFLUT = version == kColorVersion2;
-    mLegacyControls.mShadow.SetEnabled(hasShadowAndFLUT);
-    mLegacyControls.mFLUT.SetEnabled(hasShadowAndFLUT);
-    for (const std::string_view id : {"shadowLabel", "FLUTLabel"})
-        mLegacyControls.mBuilder->GetControl<UI_StaticText>(id)->UI_SetEnabled(hasShadowAndFLUT);
+    const bool hasShadowAndFLEX = version == kColorVersion2;
+    mLegacyControls.mShadow.SetEnabled(hasShadowAndFLEX);
+    mLegacyControls.mFLEX.SetEnabled(hasShadowAndFLEX);
+    for (const std::string_view id : {"shadowLabel", "FLEXLabel"})
+        mLegacyControls.mBuilder->GetControl<UI_StaticText>(id)->UI_SetEnabled(hasShadowAndFLEX);
 }
 
 void KestrelSetupDialog::UpdateChromaDenoisePopup()

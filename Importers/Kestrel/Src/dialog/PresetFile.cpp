@@ -60,7 +60,7 @@ std::optional<ImportOptions> ReadOldBlock(Kiln::File& ioFile)
     {
         // That version knew neither control, so its looks had them off.
         options.mImageSettings.mShadow = 0;
-        options.mImageSettings.mFLUT = 0;
+        options.mImageSettings.mFLEX = 0;
     }
     return options;
 }

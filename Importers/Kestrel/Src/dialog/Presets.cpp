@@ -57,7 +57,7 @@ std::optional<UTF16String> AskForPresetName()
 }
 
 /// A LUT that the camera recorded is switched on with them, and must not be taken for the one that was chosen last.
-void TakeAsShotSettings(const R3DSDK::Clip& inClip, ImportOptions& ioOptions)
+void TakeAsShotSettings(const VireoSDK::Clip& inClip, ImportOptions& ioOptions)
 {
     ioOptions.mImageSettings = GetAsShotImageSettings(inClip);
     if (LutName::Of(ioOptions.mImageSettings.mLutHandle))
@@ -66,10 +66,10 @@ void TakeAsShotSettings(const R3DSDK::Clip& inClip, ImportOptions& ioOptions)
 
 /// Brings each setting within what the controls that show it take, as they would: otherwise OK would store a value
 /// that the dialog never showed.
-void KeepWithinControls(const LegacyControlSet& inLegacy, const IPP2ControlSet& inIPP2, ImportOptions& ioOptions)
+void KeepWithinControls(const LegacyControlSet& inLegacy, const VPP2ControlSet& inVPP2, ImportOptions& ioOptions)
 {
     ImageSettings& settings = ioOptions.mImageSettings;
-    for (const std::vector<const SliderPair*>& pairs : {inLegacy.Pairs(), inIPP2.Pairs()})
+    for (const std::vector<const SliderPair*>& pairs : {inLegacy.Pairs(), inVPP2.Pairs()})
         for (const SliderPair* pair : pairs)
             if (pair->mSlider)
                 pair->SetField(settings, pair->mRange.Clamp(pair->GetField(settings)));
@@ -145,7 +145,7 @@ bool KestrelSetupDialog::ReadPresetFile(UTF16View inPath, bool inValidateOnly)
     preset->mOriginalHeight = Options().mOriginalHeight;
     // Only its HDR mode can still be wrong here, and it takes the clip's own.
     MakeSaneRecord(mDataExchange->mClip, *preset);
-    KeepWithinControls(mLegacyControls, mIPP2Controls, *preset);
+    KeepWithinControls(mLegacyControls, mVPP2Controls, *preset);
     Options() = *preset;
     KeepBlendOfRecord();
     return true;

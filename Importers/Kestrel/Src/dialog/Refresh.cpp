@@ -4,7 +4,7 @@ namespace Kestrel::Dialog {
 namespace {
 
 constexpr std::int32_t kMonochromeSensorID = 3;
-constexpr std::uint32_t kFirstSensorIDWithDEB = 4;
+constexpr std::uint32_t kFirstSensorIDWithTEB = 4;
 
 bool IsMonochromeSensor(std::int32_t inSensorID, std::string_view inSensorName)
 {
@@ -19,7 +19,7 @@ void KestrelSetupDialog::UpdateAllControls()
         return;
 
     // First the tree, since most of what follows works on the active one.
-    SelectPipeline(Settings().mColorVersion == KestrelClient::kColorVersionIPP2 ? kPipelineIPP2 : kPipelineLegacy);
+    SelectPipeline(Settings().mColorVersion == KestrelClient::kColorVersionVPP2 ? kPipelineVPP2 : kPipelineLegacy);
     ShowActiveTree();
 
     UpdateISOPopup();
@@ -31,13 +31,13 @@ void KestrelSetupDialog::UpdateAllControls()
     const ControlSet& active = ActiveControls();
     for (const SliderPair* pair : {&active.mExposure, &active.mKelvin, &active.mTint, &active.mContrast})
         pair->Load(Settings());
-    if (IsIPP2Active())
-        UpdateIPP2Controls();
+    if (IsVPP2Active())
+        UpdateVPP2Controls();
     else
         UpdateLegacyControls();
 
     for (const ControlSet* tree : BothTrees())
-        tree->mNoiseReduction->SetValue(Settings().mDEB != 0);
+        tree->mNoiseReduction->SetValue(Settings().mTEB != 0);
     PopulateCreativeLUTPopup();
     UpdateCDLControls();
     ApplyLegacyRGBGains(/*inLoad=*/true);
@@ -48,10 +48,10 @@ void KestrelSetupDialog::UpdateAllControls()
         view->UI_Invalidate();
 }
 
-void KestrelSetupDialog::UpdateIPP2Controls()
+void KestrelSetupDialog::UpdateVPP2Controls()
 {
-    UpdateIPP2ColorSpacePopups();
-    UpdateIPP2GammaCurvePopups();
+    UpdateVPP2ColorSpacePopups();
+    UpdateVPP2GammaCurvePopups();
     UpdateOutputToneMapPopup();
     UpdateHighlightRolloffPopup();
 }
@@ -64,7 +64,7 @@ void KestrelSetupDialog::UpdateLegacyControls()
 
     const LegacyControlSet& legacy = mLegacyControls;
     for (const SliderPair* pair :
-         {&legacy.mSaturation, &legacy.mBrightness, &legacy.mHighlight, &legacy.mShadow, &legacy.mFLUT})
+         {&legacy.mSaturation, &legacy.mBrightness, &legacy.mHighlight, &legacy.mShadow, &legacy.mFLEX})
         pair->Load(Settings());
 }
 
@@ -88,9 +88,9 @@ void KestrelSetupDialog::ApplyMonochromeRestrictions()
         pair->SetEnabled(false);
 }
 
-void KestrelSetupDialog::UpdateDEBCheckboxState()
+void KestrelSetupDialog::UpdateTEBCheckboxState()
 {
-    if (ClipInfo().mSensorID < kFirstSensorIDWithDEB)
+    if (ClipInfo().mSensorID < kFirstSensorIDWithTEB)
         mLegacyControls.mNoiseReduction->SetDisabled(true);
 }
 

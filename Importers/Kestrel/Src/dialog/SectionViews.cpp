@@ -13,7 +13,7 @@ constexpr std::string_view kLegacySectionIDs[] = {
     "kGainSettingsSectionViewID",
 };
 
-constexpr std::string_view kIPP2SectionIDs[] = {
+constexpr std::string_view kVPP2SectionIDs[] = {
     "kDemosaicGroupSectionViewID",   kDecodingGroupSectionViewID,       "kPrimarySectionViewID",
     "k3DLUTGroupSectionViewID",      "kColorDecisionListSectionViewID", "kCurvesAndContrastSectionViewID",
     "kOutputTransformSectionViewID",
@@ -34,7 +34,7 @@ void KestrelSetupDialog::SetupCallbacksForSectionViews()
         }
     };
     collect(mLegacyControls, kLegacySectionIDs);
-    collect(mIPP2Controls, kIPP2SectionIDs);
+    collect(mVPP2Controls, kVPP2SectionIDs);
 }
 
 void KestrelSetupDialog::RelayoutSectionViews()

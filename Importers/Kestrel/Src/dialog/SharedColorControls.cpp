@@ -17,7 +17,7 @@ void KestrelSetupDialog::InitSharedColorControls(ControlSet& ioTree, std::string
                                                  const PairRow& inExposure)
 {
     ioTree.mNoiseReduction = Wire<UI_Checkbox>(ioTree, inNoiseReductionID, &Self::OnNoiseReductionCheckboxChanged);
-    ioTree.mNoiseReduction->SetValue(Settings().mDEB != 0);
+    ioTree.mNoiseReduction->SetValue(Settings().mTEB != 0);
     ioTree.mISOPopup = Wire<UI_Popup>(ioTree, "ISOPopup", &Self::OnISOPopupChanged);
     UpdateISOPopup();
     ioTree.mExposure = WirePair(ioTree, inExposure, &Self::OnExposureSliderChanged, &Self::OnExposureNumberEditChanged);
@@ -53,8 +53,8 @@ void KestrelSetupDialog::OnISOPopupChanged()
 void KestrelSetupDialog::ApplyColorSpaceFromPopups()
 {
     MarkSettingsAsCustom();
-    if (IsIPP2Active())
-        Settings().mColorSpace = kIPP2ColorSpaces.CodeAt(*mIPP2Controls.mOutputColorSpacePopup);
+    if (IsVPP2Active())
+        Settings().mColorSpace = kVPP2ColorSpaces.CodeAt(*mVPP2Controls.mOutputColorSpacePopup);
     else if (const auto code = Limits().mColorSpaces.CodeAt(mLegacyControls.mColorSpacePopup->GetValue()))
         Settings().mColorSpace = *code;
 }
@@ -62,8 +62,8 @@ void KestrelSetupDialog::ApplyColorSpaceFromPopups()
 void KestrelSetupDialog::ApplyGammaCurveFromPopups()
 {
     MarkSettingsAsCustom();
-    if (IsIPP2Active())
-        Settings().mGammaCurve = kIPP2GammaCurves.CodeAt(*mIPP2Controls.mOutputGammaCurvePopup);
+    if (IsVPP2Active())
+        Settings().mGammaCurve = kVPP2GammaCurves.CodeAt(*mVPP2Controls.mOutputGammaCurvePopup);
     else if (const auto code = Limits().mGammaCurves.CodeAt(mLegacyControls.mGammaCurvePopup->GetValue()))
         Settings().mGammaCurve = *code;
 }
@@ -82,7 +82,7 @@ void KestrelSetupDialog::OnGammaCurvePopupChanged()
 
 void KestrelSetupDialog::OnNoiseReductionCheckboxChanged()
 {
-    Settings().mDEB = ActiveControls().mNoiseReduction->GetValue();
+    Settings().mTEB = ActiveControls().mNoiseReduction->GetValue();
     MarkSettingsAsCustom();
     UpdatePreview();
     UpdateAllControls();

@@ -1,4 +1,4 @@
-// "Reload from RMD" and "Save to RMD".
+// "Reload from VMD" and "Save to VMD".
 
 #include "KestrelSetupDialog.h"
 
@@ -15,16 +15,16 @@ void KestrelSetupDialog::OnResetButton()
     // A clip of its own, so that the settings are those of the files as they are at this moment.
     const ClipPtr clip = MakeThreadSafeClip();
     LoadClip(clip, ClipInfo().mPath.GetPath());
-    if (clip->GetStatus() != R3DSDK::kStatusOK)
+    if (clip->GetStatus() != VireoSDK::kStatusOK)
         return;
     if (const auto refusal = CheckReloadFromSidecar(clip))
     {
-        velaui::dialogs::SimpleErrorMessageBox(Localize("$$$/TesseraUI/KestrelSetupDialog/ReloadRMD=Reload from RMD"),
+        velaui::dialogs::SimpleErrorMessageBox(Localize("$$$/TesseraUI/KestrelSetupDialog/ReloadVMD=Reload from VMD"),
                                                *refusal);
         return;
     }
 
-    UpdateHDRSettingsFromRMD(clip, Options());
+    UpdateHDRSettingsFromVMD(clip, Options());
     KeepBlendOfRecord();
     Settings() = mDataExchange->mClipDefaultSettings = GetDefaultImageSettings(*clip);
     Options().mPresetName.Set(KestrelClient::kPresetCustom);
@@ -35,14 +35,14 @@ void KestrelSetupDialog::OnResetButton()
     UpdatePreview();
 }
 
-void KestrelSetupDialog::OnSaveRMDButton()
+void KestrelSetupDialog::OnSaveVMDButton()
 {
     if (!mDataExchange->mClip)
         return;
 
     // A save that fails has written nothing, so the LUT entries stay those of the sidecar as it was.
     if (const auto failure = SaveToSidecar(mDataExchange->mClip, Options()))
-        velaui::dialogs::SimpleErrorMessageBox(Localize("$$$/TesseraUI/KestrelSetupDialog/SaveRMD=Save to RMD"),
+        velaui::dialogs::SimpleErrorMessageBox(Localize("$$$/TesseraUI/KestrelSetupDialog/SaveVMD=Save to VMD"),
                                                *failure);
     else
         PopulateCreativeLUTPopup(); // The sidecar's entry may stand for another LUT now.

@@ -19,22 +19,22 @@ void KestrelSetupDialog::OnTimecodePopupChanged()
 
 void KestrelSetupDialog::UpdateColorVersionPopup()
 {
-    SelectPipeline(Settings().mColorVersion >= kColorVersionIPP2 ? kPipelineIPP2 : kPipelineLegacy);
+    SelectPipeline(Settings().mColorVersion >= kColorVersionVPP2 ? kPipelineVPP2 : kPipelineLegacy);
 }
 
-/// A clip that needs IPP2 offers no way to Legacy, but a Legacy record or preset on it needs a way back.
+/// A clip that needs VPP2 offers no way to Legacy, but a Legacy record or preset on it needs a way back.
 void KestrelSetupDialog::SelectPipeline(PipelineItem inItem)
 {
     const ClipPtr& clip = mDataExchange->mClip;
-    const bool clipNeedsIPP2 = clip && clip->GetMinimumColorVersion() >= kColorVersionIPP2;
-    mIPPVersionPopup->SetValue(inItem);
-    mIPPVersionPopup->SetDisabled(clipNeedsIPP2 && inItem == kPipelineIPP2);
+    const bool clipNeedsVPP2 = clip && clip->GetMinimumColorVersion() >= kColorVersionVPP2;
+    mVPPVersionPopup->SetValue(inItem);
+    mVPPVersionPopup->SetDisabled(clipNeedsVPP2 && inItem == kPipelineVPP2);
 }
 
-void KestrelSetupDialog::OnIPPVersionPopupChanged()
+void KestrelSetupDialog::OnVPPVersionPopupChanged()
 {
     MarkSettingsAsCustom();
-    Settings().mColorVersion = IsIPP2Active() ? kColorVersionIPP2 : GetChosenLegacyVersion();
+    Settings().mColorVersion = IsVPP2Active() ? kColorVersionVPP2 : GetChosenLegacyVersion();
     ApplyColorSpaceFromPopups();
     ApplyGammaCurveFromPopups();
     UpdatePreview();

@@ -25,7 +25,7 @@ void KestrelSetupDialog::RestoreUIState()
 
     for (std::size_t section = 0; section < state.mLegacySectionOpened.size(); ++section)
         mLegacyControls.mSectionViews.at(section)->SetOpened(state.mLegacySectionOpened[section] != 0);
-    mIPP2Controls.mBuilder->GetControl<UI_SectionView>(kDecodingGroupSectionViewID)
+    mVPP2Controls.mBuilder->GetControl<UI_SectionView>(kDecodingGroupSectionViewID)
         ->SetOpened(state.mLegacySectionOpened.front() != 0);
 
     if (state.mCurveChannel < kCurveChannelCount)

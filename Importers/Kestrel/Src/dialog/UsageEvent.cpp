@@ -24,8 +24,8 @@ std::string_view ColorVersionText(std::int32_t inColorVersion)
         return "ColorVersion1 - Legacy";
     case kColorVersion2:
         return "ColorVersion2 - Legacy";
-    case kColorVersionIPP2:
-        return "ColorVersion3 - IPP2";
+    case kColorVersionVPP2:
+        return "ColorVersion3 - VPP2";
     default:
         return "";
     }
@@ -36,14 +36,14 @@ std::string_view ColorVersionText(std::int32_t inColorVersion)
 void SendUsageEvent(const ImageSettings& inSettings)
 {
     const std::string colorSpace =
-        Marlowe::RawQDXUtility::FromREDRawColorSpaceToString(inSettings.mColorSpace, inSettings.mGammaCurve);
-    const bool isIPP2 = inSettings.mColorVersion == kColorVersionIPP2;
+        Marlowe::RawQDXUtility::FromVireoRawColorSpaceToString(inSettings.mColorSpace, inSettings.mGammaCurve);
+    const bool isVPP2 = inSettings.mColorVersion == kColorVersionVPP2;
 
     QDXEvent event("ASSETMGMT", "Properties", "modify", "source-settings");
-    event.AddQDXData("vela", "video_codec_four_cc", "REDC");
-    event.AddQDXData("content", "extension", ".r3d");
+    event.AddQDXData("vela", "video_codec_four_cc", "VRWC");
+    event.AddQDXData("content", "extension", ".vrw");
     event.AddQDXData("vela", "colorspace_name", colorSpace.empty() ? GetQDXDataUnknownMagicValue() : colorSpace);
-    event.AddQDXData("vela", "exposure", NumberText(isIPP2 ? inSettings.mExposureAdjust : inSettings.mExposure));
+    event.AddQDXData("vela", "exposure", NumberText(isVPP2 ? inSettings.mExposureAdjust : inSettings.mExposure));
     event.AddQDXData("vela", "white_balance", GetQDXDataNoneMagicValue());
     event.AddQDXData("vela", "tint", NumberText(inSettings.mTint));
     event.AddQDXData("vela", "color_version", ColorVersionText(inSettings.mColorVersion));

@@ -114,7 +114,7 @@ void KestrelSetupDialog::SampleWhitePoint(PointT<float> inPoint)
 
     const float y = IsDevelopedFlipped(*clip, Options()) ? 1 - inPoint.mY : inPoint.mY;
     SdkImageProcessingSettings settings = SDKSettingsFromImportOptions(Settings());
-    if (clip->GetWhiteBalanceAtPoint(settings, GetCurrentFrame(), inPoint.mX, y) != R3DSDK::kStatusOK)
+    if (clip->GetWhiteBalanceAtPoint(settings, GetCurrentFrame(), inPoint.mX, y) != VireoSDK::kStatusOK)
         return;
 
     Settings() = ImportOptionsFromSDKSettings(settings);

@@ -8,21 +8,21 @@
 
 namespace Kestrel {
 
-ImageSettings GetAsShotImageSettings(const R3DSDK::Clip& inClip)
+ImageSettings GetAsShotImageSettings(const VireoSDK::Clip& inClip)
 {
     SdkImageProcessingSettings settings;
     inClip.GetAsShotSettings(settings);
     return ImportOptionsFromSDKSettings(settings);
 }
 
-ImageSettings GetDefaultImageSettings(const R3DSDK::Clip& inClip)
+ImageSettings GetDefaultImageSettings(const VireoSDK::Clip& inClip)
 {
     SdkImageProcessingSettings settings;
     inClip.GetDefaultSettings(settings);
     return ImportOptionsFromSDKSettings(settings);
 }
 
-ImportOptions MakeDefaultImportOptions(const R3DSDK::Clip& inClip)
+ImportOptions MakeDefaultImportOptions(const VireoSDK::Clip& inClip)
 {
     ImportOptions options{};
     options.mVersion = ImportOptions::kCurrentVersion;
@@ -38,7 +38,7 @@ ImportOptions MakeDefaultImportOptions(const R3DSDK::Clip& inClip)
     return options;
 }
 
-void NameLutInRecord(const R3DSDK::Clip& inClip, SdkLutHandle inLut, ImportOptions& ioOptions)
+void NameLutInRecord(const VireoSDK::Clip& inClip, SdkLutHandle inLut, ImportOptions& ioOptions)
 {
     const LutName lut = LutName::Of(inLut);
     if (const std::string_view path = lut.AsLutPath(); ioOptions.mLutPath.Fits(path))
@@ -57,7 +57,7 @@ void NameLutInRecord(const R3DSDK::Clip& inClip, SdkLutHandle inLut, ImportOptio
 
 LutName LutName::Of(SdkLutHandle inHandle)
 {
-    const char* name = inHandle != 0 ? R3DSDK::GetLutName(inHandle) : nullptr;
+    const char* name = inHandle != 0 ? VireoSDK::GetLutName(inHandle) : nullptr;
     return {name ? name : ""};
 }
 
@@ -67,7 +67,7 @@ bool LutName::IsSidecarLut() const
     return !name.empty() && velacore::utility::FileUtils::GetPathFileName(name) == name;
 }
 
-SdkLutHandle LoadLutForPath(const R3DSDK::Clip& inClip, std::string_view inLutPath)
+SdkLutHandle LoadLutForPath(const VireoSDK::Clip& inClip, std::string_view inLutPath)
 {
     if (inLutPath != KestrelClient::kSidecarLutPath)
         return inClip.LoadLut(std::string(inLutPath).c_str());
@@ -77,7 +77,7 @@ SdkLutHandle LoadLutForPath(const R3DSDK::Clip& inClip, std::string_view inLutPa
     return defaults.mLutHandle;
 }
 
-SdkLutHandle GetAppliedLut(const R3DSDK::Clip& inClip, const ImportOptions& inOptions)
+SdkLutHandle GetAppliedLut(const VireoSDK::Clip& inClip, const ImportOptions& inOptions)
 {
     if (!inOptions.mImageSettings.mLutEnabled)
         return 0;
@@ -87,7 +87,7 @@ SdkLutHandle GetAppliedLut(const R3DSDK::Clip& inClip, const ImportOptions& inOp
     return LutName::Of(handle) ? handle : 0;
 }
 
-bool IsDevelopedFlipped(const R3DSDK::Clip& inClip, const ImportOptions& inOptions)
+bool IsDevelopedFlipped(const VireoSDK::Clip& inClip, const ImportOptions& inOptions)
 {
     return inOptions.mUseCameraOrientation && IsFlippedVertically(inClip);
 }

@@ -3,15 +3,15 @@
 // The settings that a clip brings with it: the camera's, and those of its sidecar as that is on disk now.
 
 #include "ImportOptions.h"
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
 namespace Kestrel {
 
-ImageSettings GetAsShotImageSettings(const R3DSDK::Clip& inClip);
-ImageSettings GetDefaultImageSettings(const R3DSDK::Clip& inClip);
+ImageSettings GetAsShotImageSettings(const VireoSDK::Clip& inClip);
+ImageSettings GetDefaultImageSettings(const VireoSDK::Clip& inClip);
 
 /// A complete record of the clip's default settings. The sidecar's HDR choice is not part of it.
-ImportOptions MakeDefaultImportOptions(const R3DSDK::Clip& inClip);
+ImportOptions MakeDefaultImportOptions(const VireoSDK::Clip& inClip);
 
 /// How a loaded LUT is named in a record.
 struct LutName
@@ -29,15 +29,15 @@ struct LutName
 /// Names a LUT of the clip's settings in the record's path: empty for none. A name too long for the field names the
 /// LUT of the clip's default settings as the sidecar's, and switches any other LUT off, with a trace: a record that
 /// asked for a LUT it could not name would be developed without one.
-void NameLutInRecord(const R3DSDK::Clip& inClip, SdkLutHandle inLut, ImportOptions& ioOptions);
+void NameLutInRecord(const VireoSDK::Clip& inClip, SdkLutHandle inLut, ImportOptions& ioOptions);
 
 /// The LUT that a path of a record stands for, loaded if need be; 0 when it stands for none.
-SdkLutHandle LoadLutForPath(const R3DSDK::Clip& inClip, std::string_view inLutPath);
+SdkLutHandle LoadLutForPath(const VireoSDK::Clip& inClip, std::string_view inLutPath);
 
 /// The LUT that a decode of the record applies; 0 for none.
-SdkLutHandle GetAppliedLut(const R3DSDK::Clip& inClip, const ImportOptions& inOptions);
+SdkLutHandle GetAppliedLut(const VireoSDK::Clip& inClip, const ImportOptions& inOptions);
 
 /// Whether developed frames are the SDK's picture upside down.
-bool IsDevelopedFlipped(const R3DSDK::Clip& inClip, const ImportOptions& inOptions);
+bool IsDevelopedFlipped(const VireoSDK::Clip& inClip, const ImportOptions& inOptions);
 
 } // namespace Kestrel

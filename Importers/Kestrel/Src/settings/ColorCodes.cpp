@@ -26,7 +26,7 @@ std::uint32_t GetBitDepth(PixelFormat inFormat)
 cvSEIColorCodesRec2 MakeSEIColorCodes(std::int32_t inColorSpace, std::int32_t inGammaCurve, CvPixelFormat inFormat)
 {
     const PixelFormat format = HC::SDKToBEPixelFormat(inFormat);
-    const bool isLog = inGammaCurve == KestrelClient::kGammaLog3G10;
+    const bool isLog = inGammaCurve == KestrelClient::kGammaSceneLog10;
     return {
         .mPrimaries = inColorSpace == KestrelClient::kColorSpaceWideGamut ? kSEICodeCamera : kSEICodeRec709,
         .mTransfer = isLog ? kSEICodeCamera : kSEICodeRec709,

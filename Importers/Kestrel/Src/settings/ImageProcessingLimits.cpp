@@ -14,15 +14,15 @@ struct Choice
 };
 
 constexpr Choice kGammaCurves[] = {
-    {"REDgamma4", 12}, {"REDgamma3", 11}, {"REDgamma2", 10}, {"REDgamma", 7}, {"REDlogFilm", 9}, {"Linear", 0},
-    {"Rec.709", 1},    {"sRGB", 8},       {"HDR-2084", 14},  {"BT.1886", 15}, {"Log 3G12", 16},  {"Log 3G10", 18},
-    {"PDlog 685", 4},  {"PDlog 985", 5},  {"REDspace", 2},   {"REDlog", 3},
+    {"VIREOgamma4", 12}, {"VIREOgamma3", 11}, {"VIREOgamma2", 10}, {"VIREOgamma", 7}, {"VIREOlogFilm", 9}, {"Linear", 0},
+    {"Rec.709", 1},    {"sRGB", 8},       {"HDR-2084", 14},  {"BT.1886", 15}, {"Scene Log 12", 16},  {"Scene Log 10", 18},
+    {"PDlog 685", 4},  {"PDlog 985", 5},  {"VIREOspace", 2},   {"VIREOlog", 3},
 };
 
 constexpr Choice kColorSpaces[] = {
-    {"DRAGONcolor2", 12}, {"DRAGONcolor", 9},      {"REDcolor4", 11},   {"REDcolor3", 8}, {"REDcolor2", 6},
-    {"REDcolor", 3},      {"REDWideGamutRGB", 15}, {"Rec.2020", 13},    {"DCI-P3", 16},   {"Rec.709", 1},
-    {"sRGB", 4},          {"ProPhoto RGB", 17},    {"Orvella 1998", 5}, {"CameraRGB", 0}, {"REDspace", 2},
+    {"TALONcolor2", 12}, {"TALONcolor", 9},      {"VIREOcolor4", 11},   {"VIREOcolor3", 8}, {"VIREOcolor2", 6},
+    {"VIREOcolor", 3},      {"VireoWideGamutRGB", 15}, {"Rec.2020", 13},    {"DCI-P3", 16},   {"Rec.709", 1},
+    {"sRGB", 4},          {"ProPhoto RGB", 17},    {"Orvella 1998", 5}, {"CameraRGB", 0}, {"VIREOspace", 2},
 };
 
 constexpr Choice kPipelines[] = {{"Primary Raw Development", 0}, {"Full Graded Output", 1}};
@@ -66,9 +66,9 @@ ImageProcessingLimits BuildImageProcessingLimits()
         .mSaturation = {0, 2, 1},
         .mContrast = {-1, 1, 0},
         .mBrightness = {-10, 10, 0},
-        .mDRX = {0, 1, 0},
+        .mHRX = {0, 1, 0},
         .mShadow = {-2, 2, 0},
-        .mFLUT = {-8, 8, 0},
+        .mFLEX = {-8, 8, 0},
         .mLift = {-1, 1, 0},
         .mGamma = {0, 4, 1},
         .mGain = {0, 2, 1},
@@ -83,8 +83,8 @@ ImageProcessingLimits BuildImageProcessingLimits()
         .mPipelines = MakeList(kPipelines, /*inDefaultCode=*/1),
         .mRollOffs = MakeList(kRollOffs, /*inDefaultCode=*/3),
         .mToneMaps = MakeList(kToneMaps, /*inDefaultCode=*/1),
-        .mIPP2Exposure = {-8, 8, 0},
-        .mIPP2Level = {100, 10000, 10000},
+        .mVPP2Exposure = {-8, 8, 0},
+        .mVPP2Level = {100, 10000, 10000},
         .mCDLSlope = {0, 2, 1},
         .mCDLOffset = {-1, 1, 0},
         .mCDLPower = {0, 2, 1},

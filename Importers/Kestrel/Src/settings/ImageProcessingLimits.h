@@ -43,9 +43,9 @@ struct ImageProcessingLimits
     Range<float> mSaturation;
     Range<float> mContrast;
     Range<float> mBrightness;
-    Range<float> mDRX;
+    Range<float> mHRX;
     Range<float> mShadow;
-    Range<float> mFLUT;
+    Range<float> mFLEX;
     Range<float> mLift;
     Range<float> mGamma;
     Range<float> mGain;
@@ -59,8 +59,8 @@ struct ImageProcessingLimits
     ChoiceList mPipelines;
     ChoiceList mRollOffs;
     ChoiceList mToneMaps;
-    Range<float> mIPP2Exposure;
-    Range<std::uint32_t> mIPP2Level;
+    Range<float> mVPP2Exposure;
+    Range<std::uint32_t> mVPP2Level;
     Range<float> mCDLSlope;
     Range<float> mCDLOffset;
     Range<float> mCDLPower;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ImportOptions.h"
-#include "R3DSDK/Settings.h"
+#include "VireoSDK/Settings.h"
 
 namespace Kestrel {
 
@@ -37,7 +37,7 @@ inline constexpr ImageSettingsField kImageSettingsFields[] = {
     FIELD(mSaturation, 28, 40),
     FIELD(mContrast, 32, 44),
     FIELD(mBrightness, 36, 48),
-    FIELD(mDRX, 40, 52),
+    FIELD(mHRX, 40, 52),
     FIELD(mISO, 44, 56),
     FIELD(mGammaCurve, 48, 64),
     FIELD(mColorSpace, 52, 68),
@@ -49,7 +49,7 @@ inline constexpr ImageSettingsField kImageSettingsFields[] = {
     FIELD(mOLPFCompensation, 112, 136),
     FIELD(mChromaDenoise, 116, 140),
     FIELD(mShadow, 120, 152),
-    FIELD(mFLUT, 124, 156),
+    FIELD(mFLEX, 124, 156),
     FIELD(mRedCurve, 128, 160),
     FIELD(mGreenCurve, 168, 200),
     FIELD(mBlueCurve, 208, 240),
@@ -62,7 +62,7 @@ inline constexpr ImageSettingsField kImageSettingsFields[] = {
     FIELD(mLGGLiftBlue, 272, 304),
     FIELD(mLGGGammaBlue, 276, 308),
     FIELD(mLGGGainBlue, 280, 312),
-    FIELD(mDEB, 284, 144),
+    FIELD(mTEB, 284, 144),
     FIELD(mImagePipeline, 288, 316),
     FIELD(mExposureAdjust, 292, 320),
     FIELD(mCDLSaturation, 296, 324),
@@ -79,7 +79,7 @@ inline constexpr ImageSettingsField kImageSettingsFields[] = {
     FIELD(mLutEnabled, 344, 376),
     FIELD(mOutputToneMap, 348, 380),
     FIELD(mHighlightRollOff, 352, 384),
-    FIELD(mIPP2Level, 356, 388),
+    FIELD(mVPP2Level, 356, 388),
     FIELD(mCDLEnabled, 364, 364),
 };
 

@@ -12,14 +12,14 @@ enum ColorVersion : std::int32_t
 {
     kColorVersion1 = 1,
     kColorVersion2 = 2,
-    kColorVersionIPP2 = 3,
+    kColorVersionVPP2 = 3,
 };
 
 /// The two blends; from kHDRFirstTrack on, a single video track.
 enum HDRMode : std::int32_t
 {
     kHDRSimpleBlend = 0,
-    kHDRMagicMotion = 1,
+    kHDRSmoothMotion = 1,
     kHDRFirstTrack = 2,
 };
 
@@ -27,17 +27,17 @@ enum HDRMode : std::int32_t
 enum ColorSpaceCode : std::int32_t
 {
     kColorSpaceRec709 = 1,
-    kColorSpaceREDspace = 2,
-    kColorSpaceREDcolor = 3,
+    kColorSpaceVIREOspace = 2,
+    kColorSpaceVIREOcolor = 3,
     kColorSpaceWideGamut = 15,
 };
 
 enum GammaCurveCode : std::int32_t
 {
-    kGammaREDspace = 2,
-    kGammaREDgamma = 7,
+    kGammaVIREOspace = 2,
+    kGammaVIREOgamma = 7,
     kGammaBT1886 = 15,
-    kGammaLog3G10 = 18,
+    kGammaSceneLog10 = 18,
 };
 
 /// The LUT path that stands for the LUT of the clip's own sidecar.
@@ -64,7 +64,7 @@ struct [[gnu::packed]] ImageSettings
     float mSaturation;
     float mContrast;
     float mBrightness;
-    float mDRX;
+    float mHRX;
     std::uint32_t mISO;
     std::int32_t mGammaCurve;
     std::int32_t mColorSpace;
@@ -76,12 +76,12 @@ struct [[gnu::packed]] ImageSettings
     std::int32_t mOLPFCompensation;
     std::int32_t mChromaDenoise;
     float mShadow;
-    float mFLUT;
+    float mFLEX;
     Curve mRedCurve, mGreenCurve, mBlueCurve;
     float mLGGLiftRed, mLGGGammaRed, mLGGGainRed;
     float mLGGLiftGreen, mLGGGammaGreen, mLGGGainGreen;
     float mLGGLiftBlue, mLGGGammaBlue, mLGGGainBlue;
-    std::uint8_t mDEB;
+    std::uint8_t mTEB;
     std::uint8_t mReserved285[3];
     std::int32_t mImagePipeline;
     float mExposureAdjust;
@@ -94,7 +94,7 @@ struct [[gnu::packed]] ImageSettings
     std::uint8_t mReserved345[3];
     std::int32_t mOutputToneMap;
     std::int32_t mHighlightRollOff;
-    std::uint32_t mIPP2Level;
+    std::uint32_t mVPP2Level;
     std::uint8_t mReserved360[4];
     std::uint8_t mCDLEnabled;
     std::uint8_t mReserved365[3];
@@ -123,7 +123,7 @@ struct [[gnu::packed]] ImportOptions_V16
     std::int32_t mOriginalHeight;
     TextField<1024> mLutPath;
 
-    bool BlendsHDRTracks() const { return mHDRMode == kHDRSimpleBlend || mHDRMode == kHDRMagicMotion; }
+    bool BlendsHDRTracks() const { return mHDRMode == kHDRSimpleBlend || mHDRMode == kHDRSmoothMotion; }
 };
 static_assert(sizeof(ImportOptions_V16) == 1551);
 PIN_OFFSET(ImportOptions_V16, mTimecodePreference, 4);

@@ -99,7 +99,7 @@ ImportOptions MakeStartingRecord(const ClipPtr& inClip)
     ImportOptions options = MakeDefaultImportOptions(*inClip);
     if (const SdkLutHandle asShotLut = GetAsShotImageSettings(*inClip).mLutHandle; LutName::Of(asShotLut))
         NameLutInRecord(*inClip, asShotLut, options);
-    UpdateHDRSettingsFromRMD(inClip, options);
+    UpdateHDRSettingsFromVMD(inClip, options);
     return options;
 }
 
@@ -136,7 +136,7 @@ void TakeVersion13Settings(const StoredBlock& inStored, std::span<const std::byt
         settings.mColorVersion = kColorVersion1;
     }
     settings.mShadow = 0;
-    settings.mFLUT = 0;
+    settings.mFLEX = 0;
 }
 
 void ApplyVersionRules(const StoredBlock& inStored, const StoredLayout& inLayout, ImportOptions& ioOptions)
@@ -145,7 +145,7 @@ void ApplyVersionRules(const StoredBlock& inStored, const StoredLayout& inLayout
     ImageSettings& settings = ioOptions.mImageSettings;
 
     if (version >= 15 && version <= 18)
-        settings.mDEB = 0;
+        settings.mTEB = 0;
 
     // Version 17 had one blend only, so its tracks began one mode earlier.
     const std::int32_t storedMode = inStored.ReadOr(inLayout.mHDRMode, 0);

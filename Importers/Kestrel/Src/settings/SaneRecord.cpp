@@ -27,15 +27,15 @@ constexpr std::size_t SettingsOffset(std::size_t inOffsetInSettings)
 }
 
 constexpr FloatRun kFloatRuns[] = {
-    {SettingsOffset(offsetof(ImageSettings, mKelvin)), 10},         // through mDRX
+    {SettingsOffset(offsetof(ImageSettings, mKelvin)), 10},         // through mHRX
     {SettingsOffset(offsetof(ImageSettings, mPDlogGamma)), 11},     // and the luma curve
     {SettingsOffset(offsetof(ImageSettings, mShadow)), 41},         // through the lift, gamma and gain
     {SettingsOffset(offsetof(ImageSettings, mExposureAdjust)), 11}, // through the CDL
     {offsetof(ImportOptions, mHDRBlend), 1},
 };
-static_assert(offsetof(ImageSettings, mDRX) == offsetof(ImageSettings, mKelvin) + 9 * sizeof(float));
+static_assert(offsetof(ImageSettings, mHRX) == offsetof(ImageSettings, mKelvin) + 9 * sizeof(float));
 static_assert(offsetof(ImageSettings, mDebayerDetail) == offsetof(ImageSettings, mPDlogGamma) + 11 * sizeof(float));
-static_assert(offsetof(ImageSettings, mDEB) == offsetof(ImageSettings, mShadow) + 41 * sizeof(float));
+static_assert(offsetof(ImageSettings, mTEB) == offsetof(ImageSettings, mShadow) + 41 * sizeof(float));
 static_assert(offsetof(ImageSettings, mLutHandle) == offsetof(ImageSettings, mExposureAdjust) + 11 * sizeof(float));
 
 float ReadFloat(const ImportOptions& inOptions, std::size_t inOffset)
@@ -76,7 +76,7 @@ bool NamesBlendOrTrack(std::int32_t inHDRMode, std::uint32_t inTrackCount)
 ImportOptions MakeClipsOwnRecord(const ClipPtr& inClip)
 {
     ImportOptions own = MakeDefaultImportOptions(*inClip);
-    UpdateHDRSettingsFromRMD(inClip, own);
+    UpdateHDRSettingsFromVMD(inClip, own);
     return own;
 }
 

@@ -32,7 +32,7 @@ std::int32_t KnownOrDefault(const ChoiceList& inList, std::int32_t inCode)
 ImageSettings& ImportOptionsFromSDKSettings(ImageSettings& ioSettings, SdkImageProcessingSettings& ioSdkSettings)
 {
     const ImageProcessingLimits limits = BuildImageProcessingLimits();
-    R3DSDK::LimitProcessingSettings(ioSdkSettings);
+    VireoSDK::LimitProcessingSettings(ioSdkSettings);
     ioSdkSettings.mGammaCurve = KnownOrDefault(limits.mGammaCurves, ioSdkSettings.mGammaCurve);
     ioSdkSettings.mColorSpace = KnownOrDefault(limits.mColorSpaces, ioSdkSettings.mColorSpace);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ImportOptions.h"
-#include "R3DSDK/Settings.h"
+#include "VireoSDK/Settings.h"
 
 #include <span>
 

@@ -16,8 +16,8 @@ using velacore::config::Localize;
 using velacore::debug::profiler::ProfileDataLog;
 using velacore::debug::profiler::ScopedProfiler;
 
-constexpr ProfileDataLog kUpdateProfile{"Kestrel::UpdateHDRSettingsFromRMD"};
-constexpr ProfileDataLog kSdkCallProfile{"Kestrel::UpdateHDRSettingsFromRMD - GetRmdHdrProcessingSettings()"};
+constexpr ProfileDataLog kUpdateProfile{"Kestrel::UpdateHDRSettingsFromVMD"};
+constexpr ProfileDataLog kSdkCallProfile{"Kestrel::UpdateHDRSettingsFromVMD - GetVmdHdrProcessingSettings()"};
 
 std::optional<ScopedProfiler> ProfileIfAsked(const ProfileDataLog& inLog)
 {
@@ -26,11 +26,11 @@ std::optional<ScopedProfiler> ProfileIfAsked(const ProfileDataLog& inLog)
     return std::optional<ScopedProfiler>(std::in_place, inLog);
 }
 
-R3DSDK::Status WriteHDRChoice(const R3DSDK::Clip& inClip, const ImportOptions& inOptions)
+VireoSDK::Status WriteHDRChoice(const VireoSDK::Clip& inClip, const ImportOptions& inOptions)
 {
     if (inOptions.BlendsHDRTracks())
-        return inClip.WriteRmdHdrSettings(true, MakeHdrBlendSettings(inOptions), 0);
-    return inClip.WriteRmdHdrSettings(false, {}, std::int64_t{inOptions.mHDRMode} - kHDRFirstTrack);
+        return inClip.WriteVmdHdrSettings(true, MakeHdrBlendSettings(inOptions), 0);
+    return inClip.WriteVmdHdrSettings(false, {}, std::int64_t{inOptions.mHDRMode} - kHDRFirstTrack);
 }
 
 /// The sidecar's path and what its state has prevented, when the clip's sidecar is there but cannot be read.
@@ -46,15 +46,15 @@ velacore::UTF16String DescribeFailedWrite(velacore::Result inFileFailure)
 {
     if (!velacore::ResultFailed(inFileFailure))
         return Localize(
-            "$$$/TesseraUI/KestrelSetupDialog/SaveRMDFailed=The settings could not be written to the clip's RMD file.");
-    return Localize("$$$/TesseraUI/KestrelSetupDialog/SaveRMDFailedBecause=The settings could not be written to the "
-                    "clip's RMD file: ") +
+            "$$$/TesseraUI/KestrelSetupDialog/SaveVMDFailed=The settings could not be written to the clip's VMD file.");
+    return Localize("$$$/TesseraUI/KestrelSetupDialog/SaveVMDFailedBecause=The settings could not be written to the "
+                    "clip's VMD file: ") +
            velacore::UTF8ToUTF16(Kiln::DescribeFileResult(inFileFailure));
 }
 
 } // namespace
 
-void UpdateHDRSettingsFromRMD(const ClipPtr& inClip, ImportOptions& ioOptions)
+void UpdateHDRSettingsFromVMD(const ClipPtr& inClip, ImportOptions& ioOptions)
 {
     const auto profiler = ProfileIfAsked(kUpdateProfile);
     if (!inClip)
@@ -62,20 +62,20 @@ void UpdateHDRSettingsFromRMD(const ClipPtr& inClip, ImportOptions& ioOptions)
 
     SdkHdrProcessingSettings blend;
     std::uint64_t track = 0;
-    const R3DSDK::RmdHdrChoice choice = [&] {
+    const VireoSDK::VmdHdrChoice choice = [&] {
         const auto callProfiler = ProfileIfAsked(kSdkCallProfile);
-        return inClip->GetRmdHdrProcessingSettings(blend, track);
+        return inClip->GetVmdHdrProcessingSettings(blend, track);
     }();
 
     ioOptions.mHDRMode = kHDRFirstTrack;
-    if (choice == R3DSDK::kRmdHdrSingleTrack)
+    if (choice == VireoSDK::kVmdHdrSingleTrack)
     {
         const std::uint64_t lastTrack = std::max(inClip->GetVideoTrackCount(), 1u) - 1;
         ioOptions.mHDRMode += static_cast<std::int32_t>(std::min(track, lastTrack));
     }
-    else if (choice == R3DSDK::kRmdHdrBlend)
+    else if (choice == VireoSDK::kVmdHdrBlend)
     {
-        ioOptions.mHDRMode = blend.mBlendKind == SdkHdrBlendKind::MagicMotion ? kHDRMagicMotion : kHDRSimpleBlend;
+        ioOptions.mHDRMode = blend.mBlendKind == SdkHdrBlendKind::SmoothMotion ? kHDRSmoothMotion : kHDRSimpleBlend;
         ioOptions.mHDRBlend = blend.mBias;
     }
 }
@@ -83,7 +83,7 @@ void UpdateHDRSettingsFromRMD(const ClipPtr& inClip, ImportOptions& ioOptions)
 SdkHdrProcessingSettings MakeHdrBlendSettings(const ImportOptions& inOptions)
 {
     return {.mBlendKind =
-                inOptions.mHDRMode == kHDRMagicMotion ? SdkHdrBlendKind::MagicMotion : SdkHdrBlendKind::Simple,
+                inOptions.mHDRMode == kHDRSmoothMotion ? SdkHdrBlendKind::SmoothMotion : SdkHdrBlendKind::Simple,
             .mBias = inOptions.mHDRBlend};
 }
 
@@ -92,7 +92,7 @@ std::optional<velacore::UTF16String> SaveToSidecar(const ClipPtr& inClip, const 
     // Else its LUT, which the SDK could not find in it, would be reported as the reason.
     if (auto unreadable = DescribeUnreadableSidecar(
             inClip,
-            "$$$/TesseraUI/KestrelSetupDialog/SaveRMDUnreadable= could not be read. The settings were not saved."))
+            "$$$/TesseraUI/KestrelSetupDialog/SaveVMDUnreadable= could not be read. The settings were not saved."))
         return unreadable;
 
     SdkImageProcessingSettings settings = SDKSettingsFromImportOptions(inOptions.mImageSettings);
@@ -100,14 +100,14 @@ std::optional<velacore::UTF16String> SaveToSidecar(const ClipPtr& inClip, const 
     {
         settings.mLutHandle = GetAppliedLut(*inClip, inOptions);
         if (settings.mLutHandle == 0)
-            return Localize("$$$/TesseraUI/KestrelSetupDialog/SaveRMDNoLUT=The settings were not saved: their LUT "
+            return Localize("$$$/TesseraUI/KestrelSetupDialog/SaveVMDNoLUT=The settings were not saved: their LUT "
                             "cannot be loaded.");
     }
 
     // The SDK answers only that it failed; the file layer knows why.
     const Kiln::WriteFailureWatch watch;
-    if (inClip->WriteRmdSettings(settings) != R3DSDK::kStatusOK ||
-        WriteHDRChoice(*inClip, inOptions) != R3DSDK::kStatusOK)
+    if (inClip->WriteVmdSettings(settings) != VireoSDK::kStatusOK ||
+        WriteHDRChoice(*inClip, inOptions) != VireoSDK::kStatusOK)
         return DescribeFailedWrite(watch.GetLastFailure());
     return std::nullopt;
 }
@@ -116,7 +116,7 @@ std::optional<velacore::UTF16String> CheckReloadFromSidecar(const ClipPtr& inCli
 {
     return DescribeUnreadableSidecar(
         inClip,
-        "$$$/TesseraUI/KestrelSetupDialog/ReloadRMDUnreadable= could not be read. The settings were not changed.");
+        "$$$/TesseraUI/KestrelSetupDialog/ReloadVMDUnreadable= could not be read. The settings were not changed.");
 }
 
 } // namespace Kestrel

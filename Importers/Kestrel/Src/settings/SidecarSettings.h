@@ -10,7 +10,7 @@ namespace Kestrel {
 
 /// Takes the sidecar's HDR choice into the record's mode and blend. A sidecar that makes none gives the first
 /// track; only a blend changes mHDRBlend. Without a clip nothing changes.
-void UpdateHDRSettingsFromRMD(const ClipPtr& inClip, ImportOptions& ioOptions);
+void UpdateHDRSettingsFromVMD(const ClipPtr& inClip, ImportOptions& ioOptions);
 
 /// The SDK's form of the record's blend.
 SdkHdrProcessingSettings MakeHdrBlendSettings(const ImportOptions& inOptions);

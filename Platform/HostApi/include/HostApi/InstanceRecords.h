@@ -111,7 +111,7 @@ struct [[gnu::packed]] imStreamInfoRec
     std::uint8_t mHostOwned219[517];
     std::uint8_t mConstant736;
     std::uint8_t mHostOwned737[4100];
-    UTF16Field<27> mSourceSettingsMatchName;
+    UTF16Field<29> mSourceSettingsMatchName;
 };
 PIN_OFFSET(imStreamInfoRec, mHasAudio, 1);
 PIN_OFFSET(imStreamInfoRec, mWidth, 2);

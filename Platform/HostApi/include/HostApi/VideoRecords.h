@@ -11,8 +11,7 @@ struct [[gnu::packed]] imFileKindRec
     std::uint32_t mKind;
     std::uint32_t mCapabilities;
     std::uint32_t mConstant8;
-    TextField<17> mName;
-    std::uint8_t mHostOwned29[271];
+    char mName[288]; ///< NUL-terminated; the bytes after the NUL stay the host's.
     TextField<4> mExtension;
     std::uint8_t mHostOwned304[456];
     std::uint32_t mConstant760;

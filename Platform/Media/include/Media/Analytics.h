@@ -32,6 +32,6 @@ struct QDXUsageLogger
 namespace Marlowe::RawQDXUtility {
 
 /// The host's name for a pair of the camera SDK's codes; empty for a pair that it has no name for.
-std::string FromREDRawColorSpaceToString(std::int32_t inColorSpace, std::int32_t inGammaCurve);
+std::string FromVireoRawColorSpaceToString(std::int32_t inColorSpace, std::int32_t inGammaCurve);
 
 } // namespace Marlowe::RawQDXUtility

@@ -44,6 +44,6 @@ using VideoFrameRef = velacore::classref::InterfaceRef<IVideoFrame>;
 namespace AR {
 
 /// Readies the host's own development of raw frames on the GPU, once.
-void InstantiateRedSupport();
+void InstantiateVireoSupport();
 
 } // namespace AR

@@ -79,7 +79,7 @@ std::string ReadAudio(Host::Clip& ioClip)
 std::string Copy(const Host::Clip& inClip)
 {
     const TemporaryFolder folder;
-    const std::filesystem::path path = inClip.ChooseCopyPath(folder / "clip.r3d");
+    const std::filesystem::path path = inClip.ChooseCopyPath(folder / "clip.vrw");
     inClip.CopyTo(path, [](double) { return true; });
 
     std::string files;

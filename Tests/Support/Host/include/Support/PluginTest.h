@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Host/Clip.h"
-#include "R3DSDK/ClipMaker.h"
+#include "VireoSDK/ClipMaker.h"
 #include "Support/Files.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 namespace Testing {
 
 /// 128x64, three frames at 24000/1001, one track, no audio; with these metadata items over the default ones.
-R3DSDK::ClipRecipe SmallClip(std::map<std::string, std::string> inMetadata = {});
+VireoSDK::ClipRecipe SmallClip(std::map<std::string, std::string> inMetadata = {});
 /// The same with two tracks.
-R3DSDK::ClipRecipe SmallHdrClip();
+VireoSDK::ClipRecipe SmallHdrClip();
 
 /// For tests that reach the importer as a host does. XDG_DATA_HOME points into the temporary folder.
 ///
@@ -28,11 +28,11 @@ protected:
     void TearDown() override;
 
     /// Writes a clip into the temporary folder; the name may have folders. Answers its path.
-    std::string MakeClip(const R3DSDK::ClipRecipe& inRecipe = SmallClip(), std::string_view inName = "clip.r3d") const;
+    std::string MakeClip(const VireoSDK::ClipRecipe& inRecipe = SmallClip(), std::string_view inName = "clip.vrw") const;
 
     /// The clip stays open until CloseClips.
     Host::Clip& OpenClip(const std::string& inPath, std::string_view inStoredOptions = {});
-    Host::Clip& OpenClip(const R3DSDK::ClipRecipe& inRecipe = SmallClip()) { return OpenClip(MakeClip(inRecipe)); }
+    Host::Clip& OpenClip(const VireoSDK::ClipRecipe& inRecipe = SmallClip()) { return OpenClip(MakeClip(inRecipe)); }
     void CloseClips() { mClips.clear(); }
 
     /// For the selectors whose param1 is the file-access record.

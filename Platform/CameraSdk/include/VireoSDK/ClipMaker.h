@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// A clip of the test scene.
 struct ClipRecipe
@@ -34,4 +34,4 @@ struct ScenePoint
 /// The middle of the patch that is neutral under another white balance than the as-shot one.
 ScenePoint GetNeutralPatchCenter();
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -2,7 +2,7 @@
 
 #include "AsyncImporter.h"
 #include "ClipInfo.h"
-#include "REDDecodeCoordinator.h"
+#include "VireoDecodeCoordinator.h"
 
 namespace Kestrel {
 
@@ -10,14 +10,14 @@ class PendingDecodes;
 
 /// Decodes frames ahead of need. It hands none back: the host finds them in its frame cache.
 /// It copies what it needs of the clip's information, and so may outlive the instance that made it.
-class REDAsyncImporter final : public Importer::AsyncImporter
+class VireoAsyncImporter final : public Importer::AsyncImporter
 {
 public:
-    REDAsyncImporter();
-    ~REDAsyncImporter() override;
+    VireoAsyncImporter();
+    ~VireoAsyncImporter() override;
 
     /// False, with nothing changed, when either is null.
-    bool Init(const KestrelClient::ZenoR3FileClient* inClipInfo, std::shared_ptr<REDDecodeCoordinator> inCoordinator);
+    bool Init(const KestrelClient::ZenoR3FileClient* inClipInfo, std::shared_ptr<VireoDecodeCoordinator> inCoordinator);
 
     int OnInitiateAsyncIO(const imSourceVideoRec& inRequest) override;
     int OnCancelAsyncIO(const imSourceVideoRec& inRequest) override;
@@ -32,7 +32,7 @@ private:
 
     std::uint64_t mClipIdentity = ~std::uint64_t{0};
     std::int64_t mFrameDuration = 0;
-    std::shared_ptr<REDDecodeCoordinator> mCoordinator;
+    std::shared_ptr<VireoDecodeCoordinator> mCoordinator;
     const std::shared_ptr<PendingDecodes> mPending; ///< An auto-clean holds it weakly, and may come after the close.
 };
 

@@ -1,7 +1,7 @@
-#include "REDInitializer.h"
+#include "VireoInitializer.h"
 
 #include "Media/Halcyon.h"
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 #include "velacore/Diagnostics.h"
 #include "velacore/FileUtils.h"
 
@@ -17,7 +17,7 @@ int gUseCount = 0;
 
 } // namespace
 
-int REDInitializer::Acquire()
+int VireoInitializer::Acquire()
 {
     const std::lock_guard lock(gMutex);
     if (!gKeptStatus)
@@ -26,7 +26,7 @@ int REDInitializer::Acquire()
     return *gKeptStatus;
 }
 
-void REDInitializer::RunInitialization()
+void VireoInitializer::RunInitialization()
 {
     const std::string folder = velacore::UTF16ToUTF8(velacore::filesupport::commondirs::ApplicationModules());
     const std::uint32_t options = HC::IsGPUAccelerationAvailable() ? kSdkOptionsGPU : kSdkOptionsNone;
@@ -35,11 +35,11 @@ void REDInitializer::RunInitialization()
     gKeptStatus = SdkInitialize(folder.c_str(), options);
     const std::chrono::duration<double, std::milli> time = std::chrono::steady_clock::now() - start;
 
-    VELA_TRACE("REDInitializer", 7,
-               "RED SDK Version: " << SdkVersionString() << "\nRED Init time: " << time.count() << " ms");
+    VELA_TRACE("VireoInitializer", 7,
+               "Vireo SDK Version: " << SdkVersionString() << "\nVireo Init time: " << time.count() << " ms");
 }
 
-void REDInitializer::Release()
+void VireoInitializer::Release()
 {
     const std::lock_guard lock(gMutex);
     if (--gUseCount == 0)

@@ -1,7 +1,7 @@
 #pragma once
 
 /// Initialises the camera SDK once in a process. For any thread.
-class REDInitializer
+class VireoInitializer
 {
 public:
     /// Counts one use and answers the status of the initialisation, 0 for ready. A failure is never retried; only

@@ -17,7 +17,7 @@ struct SdkImageProcessingSettings
     std::uint32_t mStructVersion = 5;
     std::uint32_t mStructSize = 400;
     std::uint32_t mReserved0 = 0;
-    std::int32_t mColorVersion = 3; ///< 1 and 2: Legacy. 3: IPP2.
+    std::int32_t mColorVersion = 3; ///< 1 and 2: Legacy. 3: VPP2.
     float mKelvin = 5600;
     float mTint = 0;
     float mExposure = 0;
@@ -27,7 +27,7 @@ struct SdkImageProcessingSettings
     float mSaturation = 1;
     float mContrast = 0;
     float mBrightness = 0;
-    float mDRX = 0;
+    float mHRX = 0;
     std::uint64_t mISO = 800;
     std::int32_t mGammaCurve = 15;
     std::int32_t mColorSpace = 1;
@@ -38,10 +38,10 @@ struct SdkImageProcessingSettings
     std::int32_t mDebayerDetail = 2;
     std::int32_t mOLPFCompensation = 0;
     std::int32_t mChromaDenoise = 0;
-    std::uint8_t mDEB = 0;
+    std::uint8_t mTEB = 0;
     std::uint8_t mReserved1[7] = {};
     float mShadow = 0;
-    float mFLUT = 0;
+    float mFLEX = 0;
     SdkCurve mRedCurve = kSdkIdentityCurve;
     SdkCurve mGreenCurve = kSdkIdentityCurve;
     SdkCurve mBlueCurve = kSdkIdentityCurve;
@@ -61,7 +61,7 @@ struct SdkImageProcessingSettings
     std::uint8_t mReserved3[3] = {};
     std::int32_t mOutputToneMap = 1;
     std::int32_t mHighlightRollOff = 3;
-    std::uint32_t mIPP2Level = 10000;
+    std::uint32_t mVPP2Level = 10000;
     std::uint64_t mReserved4 = 0;
 };
 
@@ -71,7 +71,7 @@ static_assert(offsetof(SdkImageProcessingSettings, mColorVersion) == 12);
 static_assert(offsetof(SdkImageProcessingSettings, mISO) == 56);
 static_assert(offsetof(SdkImageProcessingSettings, mPDlogBlack) == 72);
 static_assert(offsetof(SdkImageProcessingSettings, mLumaCurve) == 92);
-static_assert(offsetof(SdkImageProcessingSettings, mDEB) == 144);
+static_assert(offsetof(SdkImageProcessingSettings, mTEB) == 144);
 static_assert(offsetof(SdkImageProcessingSettings, mShadow) == 152);
 static_assert(offsetof(SdkImageProcessingSettings, mLGGLiftRed) == 280);
 static_assert(offsetof(SdkImageProcessingSettings, mImagePipeline) == 316);
@@ -82,7 +82,7 @@ static_assert(offsetof(SdkImageProcessingSettings, mOutputToneMap) == 380);
 enum class SdkHdrBlendKind : std::uint32_t
 {
     Simple = 0x48445253,      // 'HDRS'
-    MagicMotion = 0x4844524D, // 'HDRM'
+    SmoothMotion = 0x4844524D, // 'HDRM'
 };
 
 /// How the two exposures of an HDR clip are blended.
@@ -95,7 +95,7 @@ struct SdkHdrProcessingSettings
 };
 static_assert(sizeof(SdkHdrProcessingSettings) == 16);
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// Brings every value into its range, NaN included. Gamma and colour-space codes, and the LUT, are left alone.
 void LimitProcessingSettings(SdkImageProcessingSettings& ioSettings);
@@ -109,4 +109,4 @@ SdkLutHandle LoadLutFile(const char* inPath, int inFlags);
 /// process. Null for no LUT.
 const char* GetLutName(SdkLutHandle inHandle);
 
-} // namespace R3DSDK
+} // namespace VireoSDK

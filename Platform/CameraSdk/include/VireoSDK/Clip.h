@@ -1,6 +1,6 @@
 #pragma once
 
-#include "R3DSDK/Settings.h"
+#include "VireoSDK/Settings.h"
 
 #include <memory>
 #include <string>
@@ -38,7 +38,7 @@ struct SdkDecodeJob
 };
 static_assert(sizeof(SdkDecodeJob) == 64);
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 enum Status : std::int32_t
 {
@@ -60,11 +60,11 @@ enum Status : std::int32_t
 using DecodeStatus = Status;
 
 /// What a sidecar says about the tracks of an HDR clip.
-enum RmdHdrChoice : std::int32_t
+enum VmdHdrChoice : std::int32_t
 {
-    kRmdHdrSingleTrack = 0,
-    kRmdHdrBlend = 1,
-    kRmdHdrNotSet = 2,
+    kVmdHdrSingleTrack = 0,
+    kVmdHdrBlend = 1,
+    kVmdHdrNotSet = 2,
 };
 
 /// An open clip. After Load, every operation may be called on several threads at once.
@@ -110,12 +110,12 @@ public:
     /// The camera's settings under those of the sidecar as it is on disk now. Cheap enough to ask for each frame.
     void GetDefaultSettings(SdkImageProcessingSettings& ioSettings) const;
     /// Fills the settings for a blend, the track (from 0) for a single track.
-    RmdHdrChoice GetRmdHdrProcessingSettings(SdkHdrProcessingSettings& outSettings, std::uint64_t& outTrack) const;
+    VmdHdrChoice GetVmdHdrProcessingSettings(SdkHdrProcessingSettings& outSettings, std::uint64_t& outTrack) const;
 
     /// Each changes its share of the sidecar and keeps the rest; a failure leaves the file as it was. A LUT handle that
     /// has been let go is refused with kStatusInvalidArgument.
-    Status WriteRmdSettings(const SdkImageProcessingSettings& inSettings) const;
-    Status WriteRmdHdrSettings(bool inBlend, const SdkHdrProcessingSettings& inSettings, std::int64_t inTrack) const;
+    Status WriteVmdSettings(const SdkImageProcessingSettings& inSettings) const;
+    Status WriteVmdHdrSettings(bool inBlend, const SdkHdrProcessingSettings& inSettings, std::int64_t inTrack) const;
 
     /// As LoadLutFile.
     SdkLutHandle LoadLut(const char* inPath) const;
@@ -135,10 +135,10 @@ private:
     std::unique_ptr<Implementation> mImplementation;
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK
 
 /// Until this has answered 0, and after SdkFinalize, no clip loads. Fault sites "sdk.initialize" and "sdk.finalize".
-R3DSDK::Status SdkInitialize(const char* inLibraryFolder, std::uint32_t inFlags);
+VireoSDK::Status SdkInitialize(const char* inLibraryFolder, std::uint32_t inFlags);
 /// Clips that are loaded go on working.
 void SdkFinalize();
 const char* SdkVersionString();

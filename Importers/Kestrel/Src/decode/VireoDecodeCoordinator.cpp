@@ -1,4 +1,4 @@
-#include "REDDecodeCoordinator.h"
+#include "VireoDecodeCoordinator.h"
 
 #include "DecodeRoads.h"
 
@@ -19,27 +19,27 @@ void SetAbortFlag(RawDecodeJob& ioJob)
 
 } // namespace
 
-std::shared_ptr<REDDecodeCoordinator> REDDecodeCoordinator::Create(const ClipPtr& inClip, bool inUseGPUDecoder)
+std::shared_ptr<VireoDecodeCoordinator> VireoDecodeCoordinator::Create(const ClipPtr& inClip, bool inUseGPUDecoder)
 {
-    std::shared_ptr<REDDecodeCoordinator> coordinator(new REDDecodeCoordinator(inClip, inUseGPUDecoder));
+    std::shared_ptr<VireoDecodeCoordinator> coordinator(new VireoDecodeCoordinator(inClip, inUseGPUDecoder));
     coordinator->PostSharedPtrInit();
     coordinator->InitializeDecoders();
     return coordinator;
 }
 
-REDDecodeCoordinator::REDDecodeCoordinator(const ClipPtr& inClip, bool inUseGPUDecoder)
+VireoDecodeCoordinator::VireoDecodeCoordinator(const ClipPtr& inClip, bool inUseGPUDecoder)
     : mWeakClip(inClip), mUseGPUDecoder(inUseGPUDecoder), mCPUExecutor(velacore::threads::GetCPUBoundExecutor()),
       mIOExecutor(velacore::threads::GetIOBoundExecutor())
 {
 }
 
-REDDecodeCoordinator::~REDDecodeCoordinator()
+VireoDecodeCoordinator::~VireoDecodeCoordinator()
 {
     VELA_TRACE(kTraceCoordinator, 6, "Destructor: Coordinator being destroyed");
     const std::lock_guard lock(mJobsMutex);
 }
 
-void REDDecodeCoordinator::PostSharedPtrInit()
+void VireoDecodeCoordinator::PostSharedPtrInit()
 {
     const auto processBatch = [weakSelf = weak_from_this()](const std::vector<Completion>& inBatch) {
         // Held for the whole batch, since removing a job may drop the last of the other references.
@@ -56,7 +56,7 @@ void REDDecodeCoordinator::PostSharedPtrInit()
     mCompletionConsumer.emplace(velacore::threads::CreateSerialExecutor(), processBatch);
 }
 
-void REDDecodeCoordinator::InitializeDecoders()
+void VireoDecodeCoordinator::InitializeDecoders()
 {
     InitializeAsyncDecoder();
     InitializeGPUDecoder();
@@ -66,24 +66,24 @@ void REDDecodeCoordinator::InitializeDecoders()
                                                              << Availability(mGpuDecoder != nullptr));
 }
 
-void REDDecodeCoordinator::InitializeAsyncDecoder()
+void VireoDecodeCoordinator::InitializeAsyncDecoder()
 {
     try
     {
         mAsyncDecoder = std::make_unique<AsyncDecoderWrapper>();
-        const std::size_t threads = R3DSDK::AsyncDecoder::GetThreadsAvailable();
+        const std::size_t threads = VireoSDK::AsyncDecoder::GetThreadsAvailable();
         mAsyncDecoder->mDecoder.Open(threads);
-        VELA_TRACE(kTraceCoordinator, 6, "Initialized R3DSDK::AsyncDecoder with " << threads << " threads");
+        VELA_TRACE(kTraceCoordinator, 6, "Initialized VireoSDK::AsyncDecoder with " << threads << " threads");
     }
     catch (const std::exception& exception)
     {
-        velacore::logging::LogException(exception, "Kestrel::REDDecodeCoordinator::InitializeAsyncDecoder");
+        velacore::logging::LogException(exception, "Kestrel::VireoDecodeCoordinator::InitializeAsyncDecoder");
         VELA_TRACE(kTraceCoordinator, 1, "Failed to initialize async decoder: " << exception.what());
         mAsyncDecoder.reset();
     }
 }
 
-void REDDecodeCoordinator::InitializeGPUDecoder()
+void VireoDecodeCoordinator::InitializeGPUDecoder()
 {
     if (!HC::IsGPUAccelerationAvailable())
     {
@@ -95,18 +95,18 @@ void REDDecodeCoordinator::InitializeGPUDecoder()
     {
         mGpuDecoder = std::make_unique<GpuDecoderWrapper>();
         mGpuDecoder->mDecoder.Open();
-        VELA_TRACE(kTraceCoordinator, 6, "InitializeGPUDecoder: Initialized R3DSDK::GpuDecoder SUCCESSFULLY");
+        VELA_TRACE(kTraceCoordinator, 6, "InitializeGPUDecoder: Initialized VireoSDK::GpuDecoder SUCCESSFULLY");
     }
     catch (const std::exception& exception)
     {
-        velacore::logging::LogException(exception, "Kestrel::REDDecodeCoordinator::InitializeGPUDecoder");
+        velacore::logging::LogException(exception, "Kestrel::VireoDecodeCoordinator::InitializeGPUDecoder");
         VELA_TRACE(kTraceCoordinator, 1,
                    "InitializeGPUDecoder: EXCEPTION - Failed to initialize GPU decoder: " << exception.what());
         mGpuDecoder.reset();
     }
 }
 
-FrameFuture REDDecodeCoordinator::CreateDecodeFuture(const DecodeParams& inParams)
+FrameFuture VireoDecodeCoordinator::CreateDecodeFuture(const DecodeParams& inParams)
 {
     if (!IsBayeredPixelFormat(inParams.mPixelFormat))
     {
@@ -122,7 +122,7 @@ FrameFuture REDDecodeCoordinator::CreateDecodeFuture(const DecodeParams& inParam
     return CreateAsyncCPUDecode(inParams);
 }
 
-void REDDecodeCoordinator::AbortRequest(const RequestIdentifier& inIdentifier)
+void VireoDecodeCoordinator::AbortRequest(const RequestIdentifier& inIdentifier)
 {
     std::unique_lock lock(mJobsMutex);
     const auto entry = mJobsByIdentifier.find(inIdentifier);
@@ -146,7 +146,7 @@ void REDDecodeCoordinator::AbortRequest(const RequestIdentifier& inIdentifier)
         VELA_TRACE(kTraceCoordinator, 9, "Set AbortDecode flag for frame " << frameNumber);
 }
 
-void REDDecodeCoordinator::AbortAllRequests()
+void VireoDecodeCoordinator::AbortAllRequests()
 {
     const std::lock_guard lock(mJobsMutex);
     for (const auto& [identifier, job] : mJobsByIdentifier)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "R3DSDK/Clip.h"
+#include "VireoSDK/Clip.h"
 
 #include <atomic>
 
-namespace R3DSDK {
+namespace VireoSDK {
 
 /// Asks a decoder for the undeveloped sensor data of one frame. The caller keeps the job, its clip and its buffer
 /// alive until the callback, and may destroy them from the moment it is entered.
@@ -68,4 +68,4 @@ public:
     Status Open();
 };
 
-} // namespace R3DSDK
+} // namespace VireoSDK

@@ -8,14 +8,14 @@ using Self = KestrelSetupDialog;
 constexpr PairRow kExposureRow{"exposureScrubSlider", "exposureNumberEdit", KESTREL_FLOAT_FIELD(mExposureAdjust),
                                &ImageProcessingLimits::mExposure};
 
-/// The code that the record is to have: under IPP2, one of the two on offer.
-std::int32_t CoerceForIPP2(const ImageSettings& inSettings, std::int32_t inCode, IPP2OutputChoice inChoice)
+/// The code that the record is to have: under VPP2, one of the two on offer.
+std::int32_t CoerceForVPP2(const ImageSettings& inSettings, std::int32_t inCode, VPP2OutputChoice inChoice)
 {
-    const bool keep = inSettings.mColorVersion < KestrelClient::kColorVersionIPP2 || inCode == inChoice.mCameraCode;
+    const bool keep = inSettings.mColorVersion < KestrelClient::kColorVersionVPP2 || inCode == inChoice.mCameraCode;
     return keep ? inCode : inChoice.mDisplayCode;
 }
 
-void FillPopups(UI_Popup& ioPrimary, UI_Popup& ioOutput, const ChoiceList& inList, IPP2OutputChoice inChoice,
+void FillPopups(UI_Popup& ioPrimary, UI_Popup& ioOutput, const ChoiceList& inList, VPP2OutputChoice inChoice,
                 std::int32_t inCode)
 {
     const auto labelOf = [&](std::int32_t inListedCode) {
@@ -33,9 +33,9 @@ void FillPopups(UI_Popup& ioPrimary, UI_Popup& ioOutput, const ChoiceList& inLis
 
 } // namespace
 
-void KestrelSetupDialog::InitIPP2ColorSettingsSectionView()
+void KestrelSetupDialog::InitVPP2ColorSettingsSectionView()
 {
-    IPP2ControlSet& tree = mIPP2Controls;
+    VPP2ControlSet& tree = mVPP2Controls;
     InitSharedColorControls(tree, "kChromaNoiseReduction", kExposureRow);
     InitWhiteBalanceControls(tree);
 
@@ -45,7 +45,7 @@ void KestrelSetupDialog::InitIPP2ColorSettingsSectionView()
     tree.mOutputGammaCurvePopup = Wire<UI_Popup>(tree, "outputGammaCurvePopup", &Self::OnGammaCurvePopupChanged);
     tree.mOutputToneMapPopup = Wire<UI_Popup>(tree, "outputToneMapPopup", &Self::OnOutputToneMapPopupChanged);
     tree.mHighlightRolloffPopup = Wire<UI_Popup>(tree, "highlightRolloffPopup", &Self::OnHighlightRolloffPopupChanged);
-    UpdateIPP2Controls();
+    UpdateVPP2Controls();
 
     tree.mCreativeLUTFilePath = tree.mBuilder->GetControl<UI_Popup>("kCreativeLUTFilePath");
     tree.mCreativeLUTFileName = Wire<UI_Popup>(tree, "kCreativeLUTFileName", &Self::OnCreativeLUTPopupChanged);
@@ -54,36 +54,36 @@ void KestrelSetupDialog::InitIPP2ColorSettingsSectionView()
     InitColorDecisionListSectionView();
 }
 
-void KestrelSetupDialog::UpdateIPP2ColorSpacePopups()
+void KestrelSetupDialog::UpdateVPP2ColorSpacePopups()
 {
-    Settings().mColorSpace = CoerceForIPP2(Settings(), Settings().mColorSpace, kIPP2ColorSpaces);
-    FillPopups(*mIPP2Controls.mPrimaryColorSpacePopup, *mIPP2Controls.mOutputColorSpacePopup, Limits().mColorSpaces,
-               kIPP2ColorSpaces, Settings().mColorSpace);
+    Settings().mColorSpace = CoerceForVPP2(Settings(), Settings().mColorSpace, kVPP2ColorSpaces);
+    FillPopups(*mVPP2Controls.mPrimaryColorSpacePopup, *mVPP2Controls.mOutputColorSpacePopup, Limits().mColorSpaces,
+               kVPP2ColorSpaces, Settings().mColorSpace);
 }
 
-void KestrelSetupDialog::UpdateIPP2GammaCurvePopups()
+void KestrelSetupDialog::UpdateVPP2GammaCurvePopups()
 {
-    Settings().mGammaCurve = CoerceForIPP2(Settings(), Settings().mGammaCurve, kIPP2GammaCurves);
-    FillPopups(*mIPP2Controls.mPrimaryGammaCurvePopup, *mIPP2Controls.mOutputGammaCurvePopup, Limits().mGammaCurves,
-               kIPP2GammaCurves, Settings().mGammaCurve);
+    Settings().mGammaCurve = CoerceForVPP2(Settings(), Settings().mGammaCurve, kVPP2GammaCurves);
+    FillPopups(*mVPP2Controls.mPrimaryGammaCurvePopup, *mVPP2Controls.mOutputGammaCurvePopup, Limits().mGammaCurves,
+               kVPP2GammaCurves, Settings().mGammaCurve);
 }
 
 /// The tone maps' codes are the numbers of their items.
 void KestrelSetupDialog::UpdateOutputToneMapPopup()
 {
-    mIPP2Controls.mOutputToneMapPopup->SetValue(Settings().mOutputToneMap);
+    mVPP2Controls.mOutputToneMapPopup->SetValue(Settings().mOutputToneMap);
 }
 
 void KestrelSetupDialog::UpdateHighlightRolloffPopup()
 {
     if (const auto item = Limits().mRollOffs.IndexOf(Settings().mHighlightRollOff))
-        mIPP2Controls.mHighlightRolloffPopup->SetValue(*item);
+        mVPP2Controls.mHighlightRolloffPopup->SetValue(*item);
 }
 
 void KestrelSetupDialog::OnOutputToneMapPopupChanged()
 {
     MarkSettingsAsCustom();
-    if (const auto code = Limits().mToneMaps.CodeAt(mIPP2Controls.mOutputToneMapPopup->GetValue()))
+    if (const auto code = Limits().mToneMaps.CodeAt(mVPP2Controls.mOutputToneMapPopup->GetValue()))
         Settings().mOutputToneMap = *code;
     UpdatePreview();
 }
@@ -91,7 +91,7 @@ void KestrelSetupDialog::OnOutputToneMapPopupChanged()
 void KestrelSetupDialog::OnHighlightRolloffPopupChanged()
 {
     MarkSettingsAsCustom();
-    if (const auto code = Limits().mRollOffs.CodeAt(mIPP2Controls.mHighlightRolloffPopup->GetValue()))
+    if (const auto code = Limits().mRollOffs.CodeAt(mVPP2Controls.mHighlightRolloffPopup->GetValue()))
         Settings().mHighlightRollOff = *code;
     UpdatePreview();
 }

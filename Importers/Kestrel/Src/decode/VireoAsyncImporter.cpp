@@ -1,24 +1,24 @@
-#include "REDAsyncImporter.h"
+#include "VireoAsyncImporter.h"
 
 #include "PendingDecodes.h"
 
 namespace Kestrel {
 namespace {
 
-constexpr std::string_view kTraceAsyncImporter = "REDAsyncImporter";
+constexpr std::string_view kTraceAsyncImporter = "VireoAsyncImporter";
 constexpr std::size_t kHighPendingCount = 100;
 
 } // namespace
 
-REDAsyncImporter::REDAsyncImporter() : mPending(std::make_shared<PendingDecodes>()) {}
+VireoAsyncImporter::VireoAsyncImporter() : mPending(std::make_shared<PendingDecodes>()) {}
 
-REDAsyncImporter::~REDAsyncImporter()
+VireoAsyncImporter::~VireoAsyncImporter()
 {
     mPending->TakeAll();
 }
 
-bool REDAsyncImporter::Init(const KestrelClient::ZenoR3FileClient* inClipInfo,
-                            std::shared_ptr<REDDecodeCoordinator> inCoordinator)
+bool VireoAsyncImporter::Init(const KestrelClient::ZenoR3FileClient* inClipInfo,
+                            std::shared_ptr<VireoDecodeCoordinator> inCoordinator)
 {
     if (!inClipInfo || !inCoordinator)
     {
@@ -31,7 +31,7 @@ bool REDAsyncImporter::Init(const KestrelClient::ZenoR3FileClient* inClipInfo,
     return true;
 }
 
-std::optional<DecodeParams> REDAsyncImporter::BuildDecodeParams(const imSourceVideoRec& inRequest) const
+std::optional<DecodeParams> VireoAsyncImporter::BuildDecodeParams(const imSourceVideoRec& inRequest) const
 {
     // An open clip always has a frame duration, but one that had none would otherwise stop the process here.
     if (!mCoordinator || mFrameDuration <= 0 || !inRequest.mFormats || inRequest.mFormatCount < 1)
@@ -41,7 +41,7 @@ std::optional<DecodeParams> REDAsyncImporter::BuildDecodeParams(const imSourceVi
     return MakeDecodeParams(inRequest, inRequest.mFormats[0], mClipIdentity, mFrameDuration);
 }
 
-int REDAsyncImporter::OnInitiateAsyncIO(const imSourceVideoRec& inRequest)
+int VireoAsyncImporter::OnInitiateAsyncIO(const imSourceVideoRec& inRequest)
 {
     const std::optional<DecodeParams> params = BuildDecodeParams(inRequest);
     if (!params)
@@ -75,7 +75,7 @@ int REDAsyncImporter::OnInitiateAsyncIO(const imSourceVideoRec& inRequest)
 }
 
 /// Dropping the future that this answers aborts its SDK job.
-FrameFuture REDAsyncImporter::StartDecode(const DecodeParams& inParams, const RequestIdentifier& inIdentifier) const
+FrameFuture VireoAsyncImporter::StartDecode(const DecodeParams& inParams, const RequestIdentifier& inIdentifier) const
 {
     FrameFuture future = mCoordinator->CreateDecodeFuture(inParams);
     if (future)
@@ -88,7 +88,7 @@ FrameFuture REDAsyncImporter::StartDecode(const DecodeParams& inParams, const Re
     return future;
 }
 
-void REDAsyncImporter::CleanWhenComplete(const FrameFutureView& inFuture, const RequestIdentifier& inIdentifier,
+void VireoAsyncImporter::CleanWhenComplete(const FrameFutureView& inFuture, const RequestIdentifier& inIdentifier,
                                          std::uint64_t inFrameNumber) const
 {
     inFuture.Watch([weakPending = std::weak_ptr(mPending), inIdentifier, inFrameNumber](const FrameFutureView& inDone) {
@@ -98,7 +98,7 @@ void REDAsyncImporter::CleanWhenComplete(const FrameFutureView& inFuture, const 
     });
 }
 
-int REDAsyncImporter::OnCancelAsyncIO(const imSourceVideoRec& inRequest)
+int VireoAsyncImporter::OnCancelAsyncIO(const imSourceVideoRec& inRequest)
 {
     const std::optional<DecodeParams> params = BuildDecodeParams(inRequest);
     if (!params)
@@ -113,7 +113,7 @@ int REDAsyncImporter::OnCancelAsyncIO(const imSourceVideoRec& inRequest)
     return aiDone;
 }
 
-int REDAsyncImporter::OnFlush()
+int VireoAsyncImporter::OnFlush()
 {
     if (!mCoordinator)
         return aiFailed;

@@ -15,18 +15,18 @@ struct DecoderWrapper
 
     ~DecoderWrapper() { mDecoder.Close(); }
 };
-using AsyncDecoderWrapper = DecoderWrapper<R3DSDK::AsyncDecoder>;
-using GpuDecoderWrapper = DecoderWrapper<R3DSDK::GpuDecoder>;
+using AsyncDecoderWrapper = DecoderWrapper<VireoSDK::AsyncDecoder>;
+using GpuDecoderWrapper = DecoderWrapper<VireoSDK::GpuDecoder>;
 
 /// Schedules the decodes of one clip. Every operation may be called on any thread.
 ///
 /// It does not keep the clip alive, but each raw job keeps the coordinator alive, so the decoders close only after
 /// their last job. SDK threads never own it: the thread that closes the decoders is never one of theirs.
-class REDDecodeCoordinator : public std::enable_shared_from_this<REDDecodeCoordinator>
+class VireoDecodeCoordinator : public std::enable_shared_from_this<VireoDecodeCoordinator>
 {
 public:
-    static std::shared_ptr<REDDecodeCoordinator> Create(const ClipPtr& inClip, bool inUseGPUDecoder);
-    ~REDDecodeCoordinator();
+    static std::shared_ptr<VireoDecodeCoordinator> Create(const ClipPtr& inClip, bool inUseGPUDecoder);
+    ~VireoDecodeCoordinator();
 
     /// A frame that the future delivers is already in the host's cache. A refusal is a failed future.
     FrameFuture CreateDecodeFuture(const DecodeParams& inParams);
@@ -40,7 +40,7 @@ public:
 
 private:
     using JobPtr = std::shared_ptr<RawDecodeJob>;
-    using Completion = std::pair<R3DSDK::AsyncDecompressJob*, R3DSDK::DecodeStatus>;
+    using Completion = std::pair<VireoSDK::AsyncDecompressJob*, VireoSDK::DecodeStatus>;
 
     enum class Admission
     {
@@ -49,7 +49,7 @@ private:
         Duplicate,
     };
 
-    REDDecodeCoordinator(const ClipPtr& inClip, bool inUseGPUDecoder);
+    VireoDecodeCoordinator(const ClipPtr& inClip, bool inUseGPUDecoder);
     void PostSharedPtrInit();
     void InitializeDecoders();
     void InitializeAsyncDecoder();
@@ -65,8 +65,8 @@ private:
     FrameFuture CreateBayeredDecode(const DecodeParams& inParams, typename Job::Decoder* inDecoder);
     Admission AdmitJob(const JobPtr& inJob);
     void SubmitJob(JobPtr inJob);
-    static void DecodeCompletionCallback(R3DSDK::AsyncDecompressJob* inJob, R3DSDK::DecodeStatus inStatus);
-    void ProcessCallback(RawDecodeJob& ioJob, R3DSDK::DecodeStatus inStatus);
+    static void DecodeCompletionCallback(VireoSDK::AsyncDecompressJob* inJob, VireoSDK::DecodeStatus inStatus);
+    void ProcessCallback(RawDecodeJob& ioJob, VireoSDK::DecodeStatus inStatus);
     [[nodiscard]] JobPtr RemoveJob(const RawDecodeJob* inJob);
 
     const std::weak_ptr<ThreadSafeClip> mWeakClip;
