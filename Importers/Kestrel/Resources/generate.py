@@ -7,6 +7,7 @@ from icons import icons
 from layouts import LAYOUTS
 from nodes import to_archive
 from rows import V6, V7
+from sprig import SUFFIX, to_sprig
 from trees import ARCHIVES
 
 SOURCE = """\
@@ -29,6 +30,7 @@ def resources():
     """Each as (name, type, bytes)."""
     for name, layout in LAYOUTS.items():
         yield name, "loom", to_archive(layout())
+        yield name + SUFFIX, "loom", to_sprig(layout())
     for name, archive in ARCHIVES.items():
         for skin in (V6, V7):
             yield name + skin.suffix, "xml", to_archive(archive(skin))

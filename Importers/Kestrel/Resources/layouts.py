@@ -1,6 +1,6 @@
 """The three windows. Nodes are listed in the order of reading, which is also that of the keyboard focus."""
 
-from nodes import PICKER_TOOLTIP, Narrow, Node, control, counted, popup, slider, static_text, sub_view, text
+from nodes import PICKER_TOOLTIP, Narrow, Node, Row, control, counted, popup, slider, static_text, sub_view, text
 
 MARGIN = 10
 GAP = 8
@@ -90,10 +90,12 @@ def curve_editor(bounds):
 
 
 def ok_cancel_row(right, top):
+    width = 2 * BUTTON_WIDTH + GAP
     return [
-        button("okButton", "$$$/velaui/Dialog/OK=OK", (right - 2 * BUTTON_WIDTH - GAP, top, BUTTON_WIDTH, ROW),
-               default=True),
-        button("cancelButton", "$$$/velaui/Dialog/Cancel=Cancel", (right - BUTTON_WIDTH, top, BUTTON_WIDTH, ROW)),
+        Row("ok_cancel_row", (right - width, top, width, ROW), [
+            button("okButton", "$$$/velaui/Dialog/OK=OK", (0, 0, BUTTON_WIDTH, ROW), default=True),
+            button("cancelButton", "$$$/velaui/Dialog/Cancel=Cancel", (BUTTON_WIDTH + GAP, 0, BUTTON_WIDTH, ROW)),
+        ])
     ]
 
 

@@ -1,6 +1,6 @@
 """Nodes of the host's UI library, and the property-map XML in which it reads them."""
 
-from dataclasses import dataclass, field
+from dataclasses import dataclass, field, replace
 from xml.sax.saxutils import escape
 
 KEY_PREFIX = "$$$/TesseraUI/KestrelSetupDialog/"
@@ -42,10 +42,33 @@ class Node:
         """The node's property list: a section for each of its classes, the most derived first."""
         bounds = {".aptype": 1, **dict(zip(("left", "top", "width", "height"), map(float, self.bounds)))}
         sections = {self.adapter: self.properties}
-        sections[SUB_VIEW] = {"children": counted("child", [child.describe() for child in self.children])}
+        children = [child.describe() for child in side_by_side(self.children)]
+        sections[SUB_VIEW] = {"children": counted("child", children)}
         sections[NODE] = dict(bounds=bounds, id=Narrow(self.id), tooltip=text(self.tooltip), visible=self.visible)
         named = [{"sectionName": Narrow(name), **properties} for name, properties in sections.items()]
         return {"adapter": self.adapter, "sections": counted("section", named)}
+
+
+@dataclass
+class Row:
+    """Nodes that the older dialect keeps together as a row of its kind, and that the property map lists as any
+    others. Their bounds are within the row's."""
+
+    kind: str
+    bounds: tuple
+    children: list
+
+
+def side_by_side(nodes):
+    """The nodes with each row's in its place, in the parent's coordinates."""
+    for node in nodes:
+        if not isinstance(node, Row):
+            yield node
+            continue
+        left, top = node.bounds[:2]
+        for child in node.children:
+            child_left, child_top, width, height = child.bounds
+            yield replace(child, bounds=(left + child_left, top + child_top, width, height))
 
 
 def control(kind, id, bounds, *, children=(), tooltip="", visible=True, **properties):
