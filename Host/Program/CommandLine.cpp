@@ -182,6 +182,12 @@ void AddSettingsCommands(CLI::App& ioApp, Arguments& ioArguments)
     settings.AddClip();
     settings->add_flag("--white-balance", ioArguments.mWhiteBalance, "Only pick the white balance");
     settings.AddNumber("--skin", ioArguments.mSkin, "Skin version")->check(CLI::IsMember({"6", "7"}));
+    const auto takeLayouts = [&ioArguments](const std::string& inName) {
+        ioArguments.mSprigLayouts = inName == "sprig";
+    };
+    settings.AddText("--layouts", takeLayouts, "Which copy of the layouts to read: loom or sprig (default loom)")
+        ->type_name("COPY")
+        ->check(CLI::IsMember({"loom", "sprig"}));
     settings.AddOptionsFile("The clip's stored settings record; OK writes it");
     settings.AddPath("--transmit", ioArguments.mTransmitFile, "A PNG file that gets each transmitted frame");
 

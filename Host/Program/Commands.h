@@ -28,6 +28,7 @@ struct Arguments
 
     bool mWhiteBalance = false;
     std::uint32_t mSkin = 7;
+    bool mSprigLayouts = false; ///< The dialog is read from the older copy of its layouts.
     std::optional<std::string> mTransmitFile;
 };
 

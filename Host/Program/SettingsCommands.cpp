@@ -4,6 +4,7 @@
 #include "Host/Transmit.h"
 #include "OpenedClip.h"
 #include "Png.h"
+#include "velaloomfactory/LoomView.h"
 #include "velaui/Skins.h"
 
 #include <mutex>
@@ -66,6 +67,8 @@ void RunSettings(const Arguments& inArguments)
     RequireWritable(inArguments.mOptionsFile);
     RequireWritable(inArguments.mTransmitFile);
     velaui::skins::core::SkinManager::SetSkinVersion(static_cast<int>(inArguments.mSkin));
+    velaloomfactory::UI_LoomViewBase::SetLayoutDialect(
+        inArguments.mSprigLayouts ? velaloomfactory::LayoutDialect::Sprig : velaloomfactory::LayoutDialect::Loom);
 
     std::optional<TransmitFile> transmit;
     if (inArguments.mTransmitFile)

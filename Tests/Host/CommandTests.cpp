@@ -241,6 +241,7 @@ TEST_F(Commands, AMistakeOnTheCommandLineIsOneLineToo)
     ExpectFailure({"play", kClip, "--loops", "0"}, "--loops");
     ExpectFailure({"make-clip", "a.vrw", "--size", "640"}, "--size");
     ExpectFailure({"make-clip", "a.vrw", "--meta", "iso"}, "--meta");
+    ExpectFailure({"settings", kClip, "--layouts", "newest"}, "--layouts");
 }
 
 TEST_F(Commands, WithoutADisplayTheDialogsFailAndSaySo)

@@ -5,6 +5,8 @@
 
 #include "velaworkspace/WorkspaceUtils.h"
 
+#include <atomic>
+
 using velaui::detail::WidgetOf;
 using velaui::detail::Window;
 using velaui::loomcontracts::UI_LoomDialogBase;
@@ -26,8 +28,16 @@ namespace velaloomfactory {
 namespace {
 
 constexpr std::string_view kLayoutResourceType = "loom";
+constexpr std::string_view kSprigSuffix = ".Sprig";
+
+std::atomic<LayoutDialect> sLayoutDialect{LayoutDialect::Loom};
 
 } // namespace
+
+void UI_LoomViewBase::SetLayoutDialect(LayoutDialect inDialect)
+{
+    sLayoutDialect = inDialect;
+}
 
 UI_LoomViewBase::UI_LoomViewBase(std::string inViewName, velaui::penwork::SupplierInterface* inSupplier,
                                  velaui::ui::UI_Node* inParent)
@@ -41,8 +51,11 @@ UI_LoomViewBase::~UI_LoomViewBase() = default;
 
 bool UI_LoomViewBase::GetScriptStream(std::string_view inLayoutName, std::stringstream& outScript) const
 {
+    std::string name(inLayoutName);
+    if (sLayoutDialect == LayoutDialect::Sprig)
+        name += kSprigSuffix;
     std::vector<char> bytes;
-    if (!velacore::utility::GetBinaryFromModule(GetResourceModuleHandle(), inLayoutName, kLayoutResourceType, bytes))
+    if (!velacore::utility::GetBinaryFromModule(GetResourceModuleHandle(), name, kLayoutResourceType, bytes))
         return false;
     outScript.write(bytes.data(), std::ssize(bytes));
     return true;
@@ -50,7 +63,7 @@ bool UI_LoomViewBase::GetScriptStream(std::string_view inLayoutName, std::string
 
 bool UI_LoomViewBase::ParseLoomScript(std::stringstream& inScript)
 {
-    // A layout is an archive whose root is a dialog view.
+    // A layout, in either dialect, describes a tree whose root is a dialog view.
     velaui::ui::NodeMap nodes;
     const auto view =
         std::dynamic_pointer_cast<UI_LoomDialogBase>(velaui::ui::UI_NodeBuilder(inScript.str()).Build(nodes));

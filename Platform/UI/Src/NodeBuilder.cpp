@@ -5,6 +5,7 @@
 #include "PropertyMap.h"
 #include "RadioGroupWidget.h"
 #include "SectionWidget.h"
+#include "SprigReader.h"
 #include "Style.h"
 
 #include "velaui/Containers.h"
@@ -17,9 +18,9 @@ namespace velaui::ui {
 namespace {
 
 using namespace controls;
+using detail::NodeDescription;
 using detail::WidgetOf;
 
-/// What an archive says of one node; a property that it lacks reads as empty, 0 or false.
 using Properties = QVariantMap;
 
 /// The entries "prefix-0", "prefix-1" and so on of a list with a count.
@@ -152,22 +153,28 @@ void ApplyCommonProperties(UI_Node& ioNode, const Properties& inProperties)
     WidgetOf(ioNode).setToolTip(inProperties["tooltip"].toString());
 }
 
-UI_NodePtr BuildNode(const QVariantMap& inDescription, NodeMap& ioNodes)
+/// From the property map: a node has a section for each of its classes, and no two use the same name for a property.
+NodeDescription DescribeArchivedNode(const QVariantMap& inNode)
 {
-    const std::string adapter = inDescription["adapter"].toString().toStdString();
-    const auto maker = kMakers.find(adapter);
-    VELA_THROW_IF(maker == kMakers.end(), "The archive has a node of the unknown class \"" + adapter + '"');
+    NodeDescription node{inNode["adapter"].toString().toStdString(), {}, {}};
+    for (const QVariantMap& section : Entries(inNode["sections"], "section"))
+        node.mProperties.insert(section);
+    for (const QVariantMap& child : Entries(node.mProperties.value("children"), "child"))
+        node.mChildren.push_back(DescribeArchivedNode(child));
+    return node;
+}
 
-    // There is a section for each of the node's classes; no two use the same name for a property.
-    Properties properties;
-    for (const QVariantMap& section : Entries(inDescription["sections"], "section"))
-        properties.insert(section);
+UI_NodePtr BuildNode(const NodeDescription& inDescription, NodeMap& ioNodes)
+{
+    const auto maker = kMakers.find(inDescription.mAdapter);
+    VELA_THROW_IF(maker == kMakers.end(),
+                  "The archive has a node of the unknown class \"" + inDescription.mAdapter + '"');
 
-    UI_NodePtr node = maker->second(properties);
-    ApplyCommonProperties(*node, properties);
+    UI_NodePtr node = maker->second(inDescription.mProperties);
+    ApplyCommonProperties(*node, inDescription.mProperties);
     if (!node->UI_GetNodeID().empty())
         ioNodes.emplace(node->UI_GetNodeID(), node.get());
-    for (const QVariantMap& child : Entries(properties.value("children"), "child"))
+    for (const NodeDescription& child : inDescription.mChildren)
         node->ChildPushBack(BuildNode(child, ioNodes));
     return node;
 }
@@ -180,10 +187,13 @@ UI_NodePtr UI_NodeBuilder::Build(NodeMap& outNodes) const
         return {};
     detail::RequireApplication();
 
+    const NodeDescription root = detail::IsSprig(mArchive)
+                                     ? detail::ReadSprig(mArchive)
+                                     : DescribeArchivedNode(detail::ReadPropertyMap(mArchive).value("root").toMap());
     NodeMap nodes;
-    UI_NodePtr root = BuildNode(detail::ReadPropertyMap(mArchive).value("root").toMap(), nodes);
+    UI_NodePtr built = BuildNode(root, nodes);
     outNodes = std::move(nodes);
-    return root;
+    return built;
 }
 
 } // namespace velaui::ui

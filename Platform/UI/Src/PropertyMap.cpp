@@ -87,13 +87,6 @@ private:
         return number;
     }
 
-    static QString Localize(const QString& inText)
-    {
-        if (!inText.startsWith("($$$/") || !inText.endsWith(')'))
-            return inText;
-        return ToQString(velacore::config::Localize(inText.sliced(1).chopped(1).toStdString()));
-    }
-
     QXmlStreamReader mXML;
 };
 
@@ -102,6 +95,13 @@ private:
 QVariantMap ReadPropertyMap(std::string_view inXML)
 {
     return PropertyMapReader(inXML).ReadDocument();
+}
+
+QString Localize(const QString& inText)
+{
+    if (!inText.startsWith("($$$/") || !inText.endsWith(')'))
+        return inText;
+    return ToQString(velacore::config::Localize(inText.sliced(1).chopped(1).toStdString()));
 }
 
 } // namespace velaui::detail

@@ -10,4 +10,7 @@ namespace velaui::detail {
 /// a key in parentheses its localised text. Throws for a malformed document.
 QVariantMap ReadPropertyMap(std::string_view inXML);
 
+/// The localised text of a key in parentheses, "($$$/Key=Default)"; any other text as it is.
+QString Localize(const QString& inText);
+
 } // namespace velaui::detail

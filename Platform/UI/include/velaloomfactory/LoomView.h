@@ -8,6 +8,14 @@
 
 namespace velaloomfactory {
 
+/// Each layout comes twice: in the Loom language, and as a copy in the older dialect of earlier hosts, with the same
+/// views, ids, texts and sizes, under the layout's name with ".Sprig" behind.
+enum class LayoutDialect
+{
+    Loom,
+    Sprig
+};
+
 /// The base of a modal dialog that is built from a layout. Made with std::make_shared, so that its handlers can hold
 /// it weakly (BindMessageFunction).
 class UI_LoomViewBase : public std::enable_shared_from_this<UI_LoomViewBase>
@@ -19,11 +27,17 @@ public:
     UI_LoomViewBase(const UI_LoomViewBase&) = delete;
     virtual ~UI_LoomViewBase();
 
-    /// Writes the module's resource of that name and the type "loom" to the stream. False when there is none.
+    /// Which copy of a layout GetScriptStream reads: Loom unless the host has set another. For the host, before it
+    /// opens a window.
+    static void SetLayoutDialect(LayoutDialect inDialect);
+
+    /// Writes the module's resource of the type "loom" and that name, or the name of its copy in the dialect that the
+    /// host has chosen, to the stream. False when there is none: the other copy does not stand in for it.
     bool GetScriptStream(std::string_view inLayoutName, std::stringstream& outScript) const;
 
-    /// Builds the view, calls Initialize and SetupPostCloseCallback, and runs the window until it has closed. Answers
-    /// as the post-close callback did. An exception from one of these three reaches the caller.
+    /// Builds the view from a layout of either dialect, calls Initialize and SetupPostCloseCallback, and runs the
+    /// window until it has closed. Answers as the post-close callback did. An exception from one of these three reaches
+    /// the caller.
     bool ParseLoomScript(std::stringstream& inScript);
 
     velaui::penwork::SupplierInterface* GetDrawSupplier() const { return mSupplier; }

@@ -9,7 +9,8 @@ namespace velaui::ui {
 /// Of nodes that share an id it has the first. The tree owns the nodes.
 using NodeMap = std::map<std::string, UI_Node*, std::less<>>;
 
-/// Makes a tree of nodes from an archive in the property-map format.
+/// Makes a tree of nodes from an archive in the property-map format, or from a layout in the older dialect, whose
+/// document element is "sprig".
 class UI_NodeBuilder
 {
 public:
