@@ -4,8 +4,8 @@
 
 #include "Host/Clip.h"
 #include "ImportOptions.h"
-#include "VireoSDK/ClipMaker.h"
 #include "Support/Files.h"
+#include "VireoSDK/ClipMaker.h"
 
 /// A broken promise ends the process, which libFuzzer reports with the input. So does an exception that escapes.
 #define REQUIRE(condition) ((condition) ? void() : ::Fuzzing::Fail(__FILE__ ": " #condition))

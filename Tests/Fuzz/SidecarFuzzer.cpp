@@ -1,8 +1,8 @@
 // The input is the sidecar of an HDR clip that has a LUT beside it.
 
 #include "Harness.h"
-#include "VireoSDK/Clip.h"
 #include "Support/Bytes.h"
+#include "VireoSDK/Clip.h"
 
 #include <strings.h>
 

@@ -29,7 +29,8 @@ void ReportDecodeException(const std::string& inFunction, const std::exception& 
     const bool isDecodeFailure = dynamic_cast<const vela_exception*>(&inException) != nullptr;
     velacore::logging::LogException(inException, "Kestrel::Kestrel::" + inFunction);
     VELA_TRACE(kTraceKestrel, 1,
-               inFunction << (isDecodeFailure ? ": Vireo decode exception - " : ": Exception - ") << inException.what());
+               inFunction << (isDecodeFailure ? ": Vireo decode exception - " : ": Exception - ")
+                          << inException.what());
 }
 
 DecodeParams MakePreviewParams(const PreviewRequest& inRequest)

@@ -1,9 +1,9 @@
 #include "Kestrel.h"
 
 #include "HostServices.h"
+#include "SuiteCache.h"
 #include "VireoDecodeCoordinator.h"
 #include "VireoInitializer.h"
-#include "SuiteCache.h"
 #include "velacore/FileUtils.h"
 
 namespace Kestrel {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ClipFormat.h"
-#include "VireoSDK/ClipMaker.h"
 #include "Sensor.h"
+#include "VireoSDK/ClipMaker.h"
 
 #include <span>
 #include <vector>

@@ -50,7 +50,8 @@ std::vector<std::string> GetTracesOfADecode(Road inRoad)
 
     const bool gpu = inRoad == Road::GPU;
     const std::string decoder = gpu ? "GPU decoder" : "Async CPU decoder";
-    return {"7 VireoDecodeCoordinator Creating " + std::string(gpu ? "GPU" : "async CPU") + " decode future for frame 1",
+    return {"7 VireoDecodeCoordinator Creating " + std::string(gpu ? "GPU" : "async CPU") +
+                " decode future for frame 1",
             "10 import.kestrel begin " + std::string(gpu ? "GPUDecode" : "AsyncCPUDecode") + " 1",
             "8 VireoDecodeCoordinator Submitting " + decoder + " for frame 1",
             "10 import.kestrel begin SDKCallTime 1",

@@ -163,7 +163,8 @@ TEST_F(DefaultRecord, TakesTheHdrChoiceOfTheSidecarWhenItIsStored)
 
     for (const auto& choice : kCases)
     {
-        ASSERT_EQ(VireoSDK::Clip(mPath.c_str()).WriteVmdHdrSettings(choice.mBlends, choice.mSettings, choice.mTrack), 0);
+        ASSERT_EQ(VireoSDK::Clip(mPath.c_str()).WriteVmdHdrSettings(choice.mBlends, choice.mSettings, choice.mTrack),
+                  0);
         mClip.LoadOptions({});
         EXPECT_EQ(Peek<int>(mClip.GetOptions(), kHDRMode), choice.mMode);
         EXPECT_EQ(Peek<float>(mClip.GetOptions(), kHDRBlend), choice.mBlend);

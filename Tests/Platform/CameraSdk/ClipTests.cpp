@@ -1,7 +1,7 @@
 #include "SdkFixture.h"
 
-#include "VireoSDK/Decoders.h"
 #include "Support/Probes.h"
+#include "VireoSDK/Decoders.h"
 
 #include <endian.h>
 

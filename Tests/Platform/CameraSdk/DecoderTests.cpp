@@ -1,8 +1,8 @@
 #include "SdkFixture.h"
 
-#include "VireoSDK/Decoders.h"
 #include "Support/Cores.h"
 #include "Support/Probes.h"
+#include "VireoSDK/Decoders.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Support/Files.h"
 #include "VireoSDK/Clip.h"
 #include "VireoSDK/ClipMaker.h"
-#include "Support/Files.h"
 
 #include <gtest/gtest.h>
 #include <xercesc/util/PlatformUtils.hpp>

@@ -5,9 +5,9 @@
 #include "LutHandleCache.h"
 #include "Media/Pellucid.h"
 #include "Media/Quorra.h"
-#include "VireoDecodeCoordinator.h"
 #include "SidecarSettings.h"
 #include "SuiteCache.h"
+#include "VireoDecodeCoordinator.h"
 
 #include <limits>
 
@@ -74,7 +74,7 @@ TargetFrame CreateTargetFrame(const DecodeParams& inParams)
 }
 
 VireoSDK::DecodeStatus Develop(const ClipPtr& inClip, const DecodeParams& inParams, const DecodedLayout& inLayout,
-                             void* outBuffer)
+                               void* outBuffer)
 {
     const VireoSDK::Clip& clip = *inClip;
     const ImportOptions& options = inParams.mOptions;
@@ -129,7 +129,8 @@ HC::VideoFrameRef DecodeOnWorker(const ClipPtr& inClip, const DecodeParams& inPa
     VELA_THROW_IF(!tempDecodeBuffer.IsValid(), kNoTempBuffer);
 
     const VireoSDK::DecodeStatus status = Develop(inClip, inParams, layout, tempDecodeBuffer.Get());
-    VELA_THROW_IF(status != VireoSDK::kStatusOK, "Vireo SDK DecodeVideoFrame failed, status: " + std::to_string(status));
+    VELA_THROW_IF(status != VireoSDK::kStatusOK,
+                  "Vireo SDK DecodeVideoFrame failed, status: " + std::to_string(status));
 
     if (IsDevelopedFlipped(*inClip, inParams.mOptions))
         target.ReverseRows();

@@ -168,7 +168,8 @@ void VireoDecodeCoordinator::SubmitJob(JobPtr inJob)
     }
 }
 
-void VireoDecodeCoordinator::DecodeCompletionCallback(VireoSDK::AsyncDecompressJob* inJob, VireoSDK::DecodeStatus inStatus)
+void VireoDecodeCoordinator::DecodeCompletionCallback(VireoSDK::AsyncDecompressJob* inJob,
+                                                      VireoSDK::DecodeStatus inStatus)
 {
     VELA_TRACE(kTraceCoordinator, 8,
                "Vireo SDK callback invoked for frame " << inJob->mFrameNumber << ", status: " << inStatus);

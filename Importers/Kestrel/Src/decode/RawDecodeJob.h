@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DecodeParams.h"
-#include "VireoSDK/Decoders.h"
 #include "ThreadSafeClip.h"
+#include "VireoSDK/Decoders.h"
 
 namespace Kestrel {
 

@@ -18,7 +18,7 @@ VireoAsyncImporter::~VireoAsyncImporter()
 }
 
 bool VireoAsyncImporter::Init(const KestrelClient::ZenoR3FileClient* inClipInfo,
-                            std::shared_ptr<VireoDecodeCoordinator> inCoordinator)
+                              std::shared_ptr<VireoDecodeCoordinator> inCoordinator)
 {
     if (!inClipInfo || !inCoordinator)
     {
@@ -89,7 +89,7 @@ FrameFuture VireoAsyncImporter::StartDecode(const DecodeParams& inParams, const 
 }
 
 void VireoAsyncImporter::CleanWhenComplete(const FrameFutureView& inFuture, const RequestIdentifier& inIdentifier,
-                                         std::uint64_t inFrameNumber) const
+                                           std::uint64_t inFrameNumber) const
 {
     inFuture.Watch([weakPending = std::weak_ptr(mPending), inIdentifier, inFrameNumber](const FrameFutureView& inDone) {
         const auto pending = weakPending.lock();

@@ -14,15 +14,16 @@ struct Choice
 };
 
 constexpr Choice kGammaCurves[] = {
-    {"VIREOgamma4", 12}, {"VIREOgamma3", 11}, {"VIREOgamma2", 10}, {"VIREOgamma", 7}, {"VIREOlogFilm", 9}, {"Linear", 0},
-    {"Rec.709", 1},    {"sRGB", 8},       {"HDR-2084", 14},  {"BT.1886", 15}, {"Scene Log 12", 16},  {"Scene Log 10", 18},
-    {"PDlog 685", 4},  {"PDlog 985", 5},  {"VIREOspace", 2},   {"VIREOlog", 3},
+    {"VIREOgamma4", 12}, {"VIREOgamma3", 11}, {"VIREOgamma2", 10},  {"VIREOgamma", 7},
+    {"VIREOlogFilm", 9}, {"Linear", 0},       {"Rec.709", 1},       {"sRGB", 8},
+    {"HDR-2084", 14},    {"BT.1886", 15},     {"Scene Log 12", 16}, {"Scene Log 10", 18},
+    {"PDlog 685", 4},    {"PDlog 985", 5},    {"VIREOspace", 2},    {"VIREOlog", 3},
 };
 
 constexpr Choice kColorSpaces[] = {
-    {"TALONcolor2", 12}, {"TALONcolor", 9},      {"VIREOcolor4", 11},   {"VIREOcolor3", 8}, {"VIREOcolor2", 6},
-    {"VIREOcolor", 3},      {"VireoWideGamutRGB", 15}, {"Rec.2020", 13},    {"DCI-P3", 16},   {"Rec.709", 1},
-    {"sRGB", 4},          {"ProPhoto RGB", 17},    {"Orvella 1998", 5}, {"CameraRGB", 0}, {"VIREOspace", 2},
+    {"TALONcolor2", 12}, {"TALONcolor", 9},         {"VIREOcolor4", 11}, {"VIREOcolor3", 8}, {"VIREOcolor2", 6},
+    {"VIREOcolor", 3},   {"VireoWideGamutRGB", 15}, {"Rec.2020", 13},    {"DCI-P3", 16},     {"Rec.709", 1},
+    {"sRGB", 4},         {"ProPhoto RGB", 17},      {"Orvella 1998", 5}, {"CameraRGB", 0},   {"VIREOspace", 2},
 };
 
 constexpr Choice kPipelines[] = {{"Primary Raw Development", 0}, {"Full Graded Output", 1}};

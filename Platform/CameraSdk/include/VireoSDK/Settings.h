@@ -81,7 +81,7 @@ static_assert(offsetof(SdkImageProcessingSettings, mOutputToneMap) == 380);
 
 enum class SdkHdrBlendKind : std::uint32_t
 {
-    Simple = 0x48445253,      // 'HDRS'
+    Simple = 0x48445253,       // 'HDRS'
     SmoothMotion = 0x4844524D, // 'HDRM'
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Host/Clip.h"
-#include "VireoSDK/ClipMaker.h"
 #include "Support/Files.h"
+#include "VireoSDK/ClipMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ protected:
     void TearDown() override;
 
     /// Writes a clip into the temporary folder; the name may have folders. Answers its path.
-    std::string MakeClip(const VireoSDK::ClipRecipe& inRecipe = SmallClip(), std::string_view inName = "clip.vrw") const;
+    std::string MakeClip(const VireoSDK::ClipRecipe& inRecipe = SmallClip(),
+                         std::string_view inName = "clip.vrw") const;
 
     /// The clip stays open until CloseClips.
     Host::Clip& OpenClip(const std::string& inPath, std::string_view inStoredOptions = {});
