@@ -114,7 +114,7 @@ std::shared_ptr<const Grade> Bake(Settings inSettings)
     if (IsVPP2(inSettings) && inSettings.mLutEnabled)
     {
         const std::shared_ptr<const Lut> lut = FindLut(inSettings.mLutHandle);
-        if (!lut && IsLetGo(inSettings.mLutHandle))
+        if (!lut && IsExpiredLutHandle(inSettings.mLutHandle))
             return nullptr;
         if (lut)
             grade->mLut = std::shared_ptr<const Lattice>(lut, &lut->mLattice);

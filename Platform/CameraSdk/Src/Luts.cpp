@@ -8,14 +8,14 @@
 #include "velacore/Immortal.h"
 #include "velacore/SidecarLimits.h"
 
-#include <algorithm>
-#include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <unordered_map>
+#include <vector>
 
 namespace VireoSDK {
 namespace {
@@ -31,37 +31,42 @@ std::optional<FileStamp> GetSettledStamp(const fs::path& inPath)
     return velacore::utility::FileUtils::GetSettledFileStamp(velacore::UTF8ToUTF16(inPath.native()));
 }
 
-/// The latest version of a file, and those before it that a decode may still name: one whose handle was resolved just
-/// before the file changed.
-constexpr std::size_t kVersionsKeptOfAFile = 3;
-
 /// Files are read and parsed outside the mutex, so that neither frames nor other loads wait for a large one. Two
 /// loads of one new file both parse it, and the first to finish gives the handle to both.
 ///
-/// Of each file the latest few versions are kept. An earlier one lives on while something still holds its LUT (a
-/// baked grade, a decode, a save), and is let go after that: memory follows the LUTs in use, not the edits. A handle
-/// is never given to another LUT.
+/// Versions are kept by their last use (a load that gives the handle, a look at its name, a decode, a save), within
+/// the budget: beyond it the least recently used go first, the latest of their file as well, but never one that
+/// something else still holds, nor the one just loaded. So a handle that a cached frame carries names its LUT for as
+/// long as the edits since have not filled the budget, however many there were. A handle is never given to another
+/// LUT.
 class Registry
 {
 public:
     std::shared_ptr<const Lut> Find(SdkLutHandle inHandle)
     {
         const std::lock_guard lock(mMutex);
-        return FindLocked(inHandle);
+        Entry* entry = Use(inHandle);
+        return entry ? entry->mLut : nullptr;
     }
 
-    bool IsLetGo(SdkLutHandle inHandle)
+    bool IsExpired(SdkLutHandle inHandle)
     {
         const std::lock_guard lock(mMutex);
-        return inHandle >= mFirstHandle && inHandle < mNextHandle && !FindLocked(inHandle);
+        return inHandle >= mFirstHandle && inHandle < mNextHandle && !mLuts.contains(inHandle);
+    }
+
+    std::size_t CountBytes()
+    {
+        const std::lock_guard lock(mMutex);
+        return mBytes;
     }
 
     /// Lives as long as the process, as the name of a file stays that of its every version.
     const char* FindName(SdkLutHandle inHandle)
     {
         const std::lock_guard lock(mMutex);
-        const auto entry = mLuts.find(inHandle);
-        return entry != mLuts.end() && IsAlive(entry->second) ? entry->second.mName->c_str() : nullptr;
+        const Entry* entry = Use(inHandle);
+        return entry ? entry->mFile->first.second.c_str() : nullptr;
     }
 
     SdkLutHandle Load(const fs::path& inPath, const std::string& inName)
@@ -78,8 +83,8 @@ public:
         if (!text)
             return 0;
         const Guid content = Hash(*text);
-        if (IsKnown(key, content))
-            return Remember(key, stamp, content, std::nullopt);
+        if (const std::optional<SdkLutHandle> known = RememberKnown(key, stamp, content))
+            return *known;
 
         std::optional<Lut> lut;
         if (std::optional<Lattice> lattice = ReadLattice(*text))
@@ -99,26 +104,35 @@ private:
 
     struct KnownFile
     {
-        std::deque<Version> mVersions; ///< The latest first, at most kVersionsKeptOfAFile.
-        std::optional<FileStamp> mStamp;
+        std::optional<FileStamp> mStamp; ///< At the latest load.
+        Version mLatest;
+        std::unordered_map<Guid, SdkLutHandle> mKept; ///< Its versions that are kept, by their content.
     };
+    using Files = std::map<Key, KnownFile>;
+    using Uses = std::list<SdkLutHandle>;
 
-    /// Kept while its version is one of the latest of its file; watched while anything else holds it.
     struct Entry
     {
-        std::shared_ptr<const Lut> mKept;
-        std::weak_ptr<const Lut> mHeld;
-        const std::string* mName; ///< In the key of its file, which stays.
+        std::shared_ptr<const Lut> mLut;
+        std::size_t mBytes;
+        Guid mContent;
+        Files::value_type* mFile; ///< Never erased.
+        Uses::iterator mUse;
     };
 
-    static bool IsAlive(const Entry& inEntry) { return inEntry.mKept || !inEntry.mHeld.expired(); }
+    static std::size_t CountBytes(const Lut& inLut)
+    {
+        return inLut.mLattice.mNodes.capacity() * sizeof(Floats) + inLut.mPath.native().capacity() +
+               inLut.mName.capacity() + LutVersionPolicy::kBookkeepingBytes;
+    }
 
-    std::shared_ptr<const Lut> FindLocked(SdkLutHandle inHandle) const
+    Entry* Use(SdkLutHandle inHandle)
     {
         const auto entry = mLuts.find(inHandle);
         if (entry == mLuts.end())
             return nullptr;
-        return entry->second.mKept ? entry->second.mKept : entry->second.mHeld.lock();
+        mUses.splice(mUses.begin(), mUses, entry->second.mUse);
+        return &entry->second;
     }
 
     std::optional<SdkLutHandle> FindUnchanged(const Key& inKey, const std::optional<FileStamp>& inStamp)
@@ -127,54 +141,89 @@ private:
         const auto known = mFiles.find(inKey);
         if (!inStamp || known == mFiles.end() || known->second.mStamp != inStamp)
             return std::nullopt;
-        return known->second.mVersions.front().mHandle;
+        const SdkLutHandle latest = known->second.mLatest.mHandle;
+        if (latest != 0 && !Use(latest))
+            return std::nullopt;
+        return latest;
     }
 
-    bool IsKnown(const Key& inKey, const Guid& inContent)
+    /// Nothing when the content is none that is kept, nor the latest that was no LUT: it is to be parsed.
+    std::optional<SdkLutHandle> RememberKnown(const Key& inKey, const std::optional<FileStamp>& inStamp,
+                                              const Guid& inContent)
     {
         const std::lock_guard lock(mMutex);
         const auto known = mFiles.find(inKey);
-        return known != mFiles.end() && std::ranges::find(known->second.mVersions, inContent, &Version::mContent) !=
-                                            known->second.mVersions.end();
+        if (known == mFiles.end())
+            return std::nullopt;
+        KnownFile& file = known->second;
+        const auto kept = file.mKept.find(inContent);
+        const bool wasNoLut = file.mLatest.mContent == inContent && file.mLatest.mHandle == 0;
+        if (kept == file.mKept.end() && !wasNoLut)
+            return std::nullopt;
+
+        file.mStamp = inStamp;
+        file.mLatest = {inContent, wasNoLut ? 0 : kept->second};
+        if (!wasNoLut)
+            Use(kept->second);
+        return file.mLatest.mHandle;
     }
 
-    /// A version that is known already keeps its handle, and the LUT is dropped. One that falls out of those kept is
-    /// freed once the mutex is released, or later by its last holder.
+    /// A version that is kept already keeps its handle, and the LUT is dropped. Those let go to make room are freed
+    /// once the mutex is released.
     SdkLutHandle Remember(const Key& inKey, const std::optional<FileStamp>& inStamp, const Guid& inContent,
                           std::optional<Lut> inLut)
     {
-        std::shared_ptr<const Lut> fallenOut;
+        std::vector<std::shared_ptr<const Lut>> letGo;
         const std::lock_guard lock(mMutex);
-        const auto file = mFiles.try_emplace(inKey).first;
-        std::deque<Version>& versions = file->second.mVersions;
-        file->second.mStamp = inStamp;
-
-        const auto known = std::ranges::find(versions, inContent, &Version::mContent);
-        Version latest = known != versions.end() ? *known : Version{inContent, inLut ? mNextHandle++ : 0};
-        if (known != versions.end())
-            versions.erase(known);
-        else if (inLut)
-            mLuts.emplace(latest.mHandle,
-                          Entry{std::make_shared<const Lut>(std::move(*inLut)), {}, &file->first.second});
-        versions.push_front(latest);
-
-        if (versions.size() > kVersionsKeptOfAFile)
+        Files::value_type& file = *mFiles.try_emplace(inKey).first;
+        file.second.mStamp = inStamp;
+        if (const auto kept = file.second.mKept.find(inContent); kept != file.second.mKept.end())
         {
-            fallenOut = LetGo(versions.back().mHandle);
-            versions.pop_back();
+            file.second.mLatest = {inContent, kept->second};
+            Use(kept->second);
+            return kept->second;
         }
-        return latest.mHandle;
+
+        file.second.mLatest = {inContent, inLut ? mNextHandle++ : 0};
+        if (inLut)
+        {
+            Keep(file, file.second.mLatest, std::make_shared<const Lut>(std::move(*inLut)));
+            MakeRoom(letGo);
+        }
+        return file.second.mLatest.mHandle;
     }
 
-    /// Also forgets those that have gone since.
-    std::shared_ptr<const Lut> LetGo(SdkLutHandle inHandle)
+    void Keep(Files::value_type& ioFile, const Version& inVersion, std::shared_ptr<const Lut> inLut)
     {
-        std::erase_if(mLuts, [](const auto& inEntry) { return !IsAlive(inEntry.second); });
-        const auto entry = mLuts.find(inHandle);
-        if (entry == mLuts.end())
-            return nullptr;
-        entry->second.mHeld = entry->second.mKept;
-        return std::move(entry->second.mKept);
+        const std::size_t bytes = CountBytes(*inLut);
+        mUses.push_front(inVersion.mHandle);
+        mLuts.emplace(inVersion.mHandle, Entry{std::move(inLut), bytes, inVersion.mContent, &ioFile, mUses.begin()});
+        ioFile.second.mKept.emplace(inVersion.mContent, inVersion.mHandle);
+        mBytes += bytes;
+    }
+
+    /// From the least recently used on. A version that is held elsewhere costs its memory whether it is kept or not,
+    /// so it stays; nothing else can take hold of one while the mutex is held.
+    void MakeRoom(std::vector<std::shared_ptr<const Lut>>& ioLetGo)
+    {
+        auto use = mUses.end();
+        while (mBytes > LutVersionPolicy::kBudgetBytes && use != mUses.begin())
+        {
+            const auto candidate = std::prev(use);
+            if (candidate == mUses.begin())
+                return;
+            const auto entry = mLuts.find(*candidate);
+            if (entry->second.mLut.use_count() > 1)
+            {
+                use = candidate;
+                continue;
+            }
+            mBytes -= entry->second.mBytes;
+            entry->second.mFile->second.mKept.erase(entry->second.mContent);
+            ioLetGo.push_back(std::move(entry->second.mLut));
+            mLuts.erase(entry);
+            mUses.erase(candidate);
+        }
     }
 
     /// Handles are stored with the settings. Counting from a random start keeps apart those of two processes.
@@ -186,8 +235,10 @@ private:
 
     /// Held only to look up, to insert and to let go.
     std::mutex mMutex;
-    std::map<Key, KnownFile> mFiles; ///< Never erased: the names of entries point into it.
+    Files mFiles; ///< Never erased: the names of entries point into it.
     std::unordered_map<SdkLutHandle, Entry> mLuts;
+    Uses mUses;             ///< The most recently used first.
+    std::size_t mBytes = 0; ///< Of the versions in mLuts.
     const SdkLutHandle mFirstHandle = ChooseFirstHandle();
     SdkLutHandle mNextHandle = mFirstHandle;
 };
@@ -199,9 +250,14 @@ std::shared_ptr<const Lut> FindLut(SdkLutHandle inHandle)
     return velacore::Immortal<Registry>().Find(inHandle);
 }
 
-bool IsLetGo(SdkLutHandle inHandle)
+bool IsExpiredLutHandle(SdkLutHandle inHandle)
 {
-    return velacore::Immortal<Registry>().IsLetGo(inHandle);
+    return velacore::Immortal<Registry>().IsExpired(inHandle);
+}
+
+std::size_t CountLutBytesKept()
+{
+    return velacore::Immortal<Registry>().CountBytes();
 }
 
 bool IsLutFileName(const fs::path& inPath)

@@ -186,7 +186,7 @@ Status Sidecar::Write(const Settings& inSettings) const
 {
     // Saved without it, a LUT that was let go would be lost from the sidecar.
     const std::shared_ptr<const Lut> lut = FindLut(inSettings.mLutHandle);
-    if (!lut && IsLetGo(inSettings.mLutHandle))
+    if (!lut && IsExpiredLutHandle(inSettings.mLutHandle))
         return kStatusInvalidArgument;
 
     return Update(mPath, [&](Xml::Element& ioModule) {

@@ -1,5 +1,7 @@
 #include "SdkFixture.h"
 
+#include "Luts.h"
+
 #include "Support/Probes.h"
 
 #include <gmock/gmock.h>
@@ -282,43 +284,100 @@ TEST_F(SidecarTest, ATableWhoseRowsAreNotThoseItDeclaresIsReadAsACubeOnly)
     EXPECT_NE(LoadLutFile(WriteFile(mFolder / "whole.cube", "# comment\n" + whole).c_str(), 0), 0u);
 }
 
-TEST_F(SidecarTest, OnlyTheLatestVersionsOfAFileAreKeptAndNoHandleComesToNameAnotherLut)
+/// Versions of one file. A 1D LUT of a few bytes becomes a lattice of megabytes, so that a few dozen fill the budget.
+/// Each version turns every red into its own.
+class LutVersionTest : public SidecarTest
 {
-    // A 1D LUT of a few bytes becomes a lattice of megabytes. Each version turns every red into its own.
-    const auto red = [](int inIndex) { return static_cast<float>(inIndex) / 8; };
-    const auto version = [&](int inIndex) {
-        const std::string row = std::to_string(red(inIndex)) + " 0 0\n";
-        return "LUT_1D_SIZE 2\n" + row + row;
-    };
-    const auto developsWith = [&](SdkLutHandle inHandle, int inIndex) {
+protected:
+    void SetUp() override
+    {
+        SidecarTest::SetUp();
+        ASSERT_EQ(CountLutBytesKept(), 0u) << "the budget is the process's, so each test needs a process of its own";
+    }
+
+    static constexpr int kMostVersions = 200;
+
+    static float Red(int inVersion) { return static_cast<float>(inVersion) / kMostVersions; }
+
+    SdkLutHandle LoadVersion(int inVersion) const
+    {
+        const std::string row = std::to_string(Red(inVersion)) + " 0 0\n";
+        return MakeLut("look.cube", "LUT_1D_SIZE 2\n" + row + row);
+    }
+
+    void ExpectDevelopsWith(SdkLutHandle inHandle, int inVersion) const
+    {
         const auto [status, developedRed] = DevelopWithLut(inHandle);
         EXPECT_EQ(status, kStatusOK);
-        EXPECT_NEAR(developedRed, red(inIndex), 1e-5);
-    };
-    constexpr int kVersions = 8;
-    constexpr int kKept = 3;
-    std::vector<SdkLutHandle> handles;
-    for (int index = 0; index < kVersions; ++index)
-        handles.push_back(MakeLut("look.cube", version(index)));
-    ASSERT_EQ(std::set(handles.begin(), handles.end()).size(), kVersions);
-
-    for (int index = kVersions - kKept; index < kVersions; ++index)
-    {
-        EXPECT_STREQ(GetLutName(handles[index]), (mFolder / "look.cube").c_str());
-        developsWith(handles[index], index);
+        EXPECT_NEAR(developedRed, Red(inVersion), 1e-5);
     }
-    for (int index = 0; index < kVersions - kKept; ++index)
-    {
-        SCOPED_TRACE(index);
-        EXPECT_EQ(GetLutName(handles[index]), nullptr);
-        EXPECT_NE(DevelopWithLut(handles[index]).first, kStatusOK) << "not a picture without its LUT";
-        EXPECT_EQ(mClip.WriteVmdSettings({.mLutHandle = handles[index], .mLutEnabled = 1}), kStatusInvalidArgument);
-    }
-    EXPECT_EQ(ReadFile(mSidecar), "") << "a save that would lose the LUT";
 
-    const SdkLutHandle again = MakeLut("look.cube", version(0));
+    /// Names no LUT, and what is asked with it fails rather than go on without it.
+    void ExpectLetGo(SdkLutHandle inHandle) const
+    {
+        EXPECT_EQ(GetLutName(inHandle), nullptr);
+        EXPECT_NE(DevelopWithLut(inHandle).first, kStatusOK) << "not a picture without its LUT";
+        EXPECT_EQ(mClip.WriteVmdSettings({.mLutHandle = inHandle, .mLutEnabled = 1}), kStatusInvalidArgument);
+        EXPECT_EQ(ReadFile(mSidecar), "") << "a save that would lose the LUT";
+    }
+};
+
+TEST_F(LutVersionTest, VersionsGoByTheirLastUseAndOnlyWhenTheBudgetIsFull)
+{
+    std::vector<SdkLutHandle> handles = {LoadVersion(0)};
+    const std::size_t bytesOfOne = CountLutBytesKept();
+    ASSERT_LT(LutVersionPolicy::kBudgetBytes / bytesOfOne, kMostVersions);
+    for (int version = 1; version <= 3; ++version)
+        handles.push_back(LoadVersion(version));
+    EXPECT_STREQ(GetLutName(handles[0]), (mFolder / "look.cube").c_str()) << "three newer loads";
+    ExpectDevelopsWith(handles[0], 0);
+
+    // A frame developed with each new version, and the first used again in between, as for a header handed out.
+    std::size_t bytesBeforeTheFirstWent = 0;
+    while (!IsExpiredLutHandle(handles[3]) && std::ssize(handles) < kMostVersions)
+    {
+        if (!IsExpiredLutHandle(handles[1]))
+            bytesBeforeTheFirstWent = CountLutBytesKept();
+        handles.push_back(LoadVersion(static_cast<int>(handles.size())));
+        ExpectDevelopsWith(handles.back(), static_cast<int>(handles.size()) - 1);
+        ASSERT_NE(GetLutName(handles[0]), nullptr) << "used before every load, gone at version " << handles.size();
+    }
+    EXPECT_GT(bytesBeforeTheFirstWent + bytesOfOne, LutVersionPolicy::kBudgetBytes) << "while the budget had room";
+    EXPECT_FALSE(IsExpiredLutHandle(handles[4])) << "the least recently used go first";
+    ASSERT_EQ(std::set(handles.begin(), handles.end()).size(), handles.size());
+    for (int version = 1; version <= 3; ++version)
+    {
+        SCOPED_TRACE(version);
+        ExpectLetGo(handles[version]);
+    }
+    ExpectDevelopsWith(handles[0], 0);
+
+    const SdkLutHandle again = LoadVersion(1);
     EXPECT_THAT(handles, Not(testing::Contains(again)));
-    developsWith(again, 0);
+    ExpectDevelopsWith(again, 1);
+}
+
+TEST_F(LutVersionTest, MemoryStaysWithinTheBudgetWhateverTheNumberOfVersions)
+{
+    for (int version = 0; version < kMostVersions; ++version)
+    {
+        ExpectDevelopsWith(LoadVersion(version), version);
+        ASSERT_LE(CountLutBytesKept(), LutVersionPolicy::kBudgetBytes) << "at version " << version;
+    }
+}
+
+TEST_F(LutVersionTest, AVersionThatIsHeldIsKeptBeyondTheBudget)
+{
+    const SdkLutHandle held = LoadVersion(0);
+    const std::size_t versions = LutVersionPolicy::kBudgetBytes / CountLutBytesKept() + 2;
+    ExpectDevelopsWith(held, 0); // The grade that it baked holds the LUT.
+    const SdkLutHandle unused = LoadVersion(1);
+    for (std::size_t version = 2; version < versions; ++version)
+        LoadVersion(static_cast<int>(version));
+
+    ExpectLetGo(unused);
+    EXPECT_STREQ(GetLutName(held), (mFolder / "look.cube").c_str());
+    EXPECT_EQ(mClip.WriteVmdSettings({.mLutHandle = held, .mLutEnabled = 1}), kStatusOK);
 }
 
 TEST_F(SidecarTest, NeitherLoadsNorDevelopsWaitWhileAFileIsRead)

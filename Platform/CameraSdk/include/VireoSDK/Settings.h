@@ -100,9 +100,9 @@ namespace VireoSDK {
 /// Brings every value into its range, NaN included. Gamma and colour-space codes, and the LUT, are left alone.
 void LimitProcessingSettings(SdkImageProcessingSettings& ioSettings);
 
-/// Loads a .cube file; 0 when it cannot be read. An unchanged file gives the same handle again. The latest few versions
-/// of a file are kept; once an earlier one is no longer in use its handle names no LUT, and a decode or a sidecar
-/// save with it fails. No handle ever comes to name another LUT.
+/// Loads a .cube file; 0 when it cannot be read. An unchanged file gives the same handle again. Versions are kept by
+/// their last use within a budget of memory, and while something holds them; once one is let go its handle names no
+/// LUT, and a decode or a sidecar save with it fails. No handle ever comes to name another LUT.
 SdkLutHandle LoadLutFile(const char* inPath, int inFlags);
 
 /// The bare file name of a LUT that a clip or its sidecar names so, else the full path; UTF-8, for the rest of the
