@@ -82,6 +82,33 @@ TEST_P(RawRoad, AWidthOfZeroIsReportedAndDecodedAtHalfSize)
     EXPECT_THAT(mLog.Problems(), ElementsAre(HasSubstr("\"inRequestedWidth > 0\"")));
 }
 
+TEST_P(RawRoad, ACachedFrameDevelopsWithItsLutAfterNewerLoadsOfTheFile)
+{
+    const std::string lut = WriteFile(mFolder / "look.cube", ConstantLut(1, 0, 0));
+    FrameRequest request = mRequest;
+    Poke<std::uint8_t>(request.mOptions, Record::kLutEnabled, 1);
+    PokeText(request.mOptions, Record::kLutPath, Record::kLutPathSize, lut.c_str());
+    EXPECT_EQ(mImporter->Initiate(request), 0);
+    const std::string frame = BytesOf(AwaitFrame(request));
+    ASSERT_FALSE(frame.empty());
+
+    // Others load the file as it changes: another clip's sidecar, the dialog.
+    for (const float green : {0.25f, 0.5f, 0.75f})
+        VireoSDK::LoadLutFile(WriteFile(mFolder / "look.cube", ConstantLut(0, green, 1)).c_str(), 0);
+
+    // The host develops the frame by its header.
+    const auto settings = Peek<SdkImageProcessingSettings>(frame, 48);
+    std::vector<std::uint32_t> pixels(Peek<std::int64_t>(frame, 456) * Peek<std::int64_t>(frame, 464));
+    const SdkDecodeJob job{.mMode = SdkDecodeMode{Peek<std::uint32_t>(frame, 448)},
+                           .mBuffer = pixels.data(),
+                           .mBufferSize = pixels.size() * sizeof pixels[0],
+                           .mSettings = &settings};
+    const VireoSDK::Clip clip((mFolder / "clip.vrw").c_str());
+    EXPECT_EQ(clip.DecodeVideoFrame(Peek<std::int64_t>(frame, 480), Peek<std::uint64_t>(frame, 472), job),
+              VireoSDK::kStatusOK);
+    EXPECT_EQ(pixels[0], 0xFFFF0000) << "red, as the LUT was when the frame was decoded";
+}
+
 TEST_P(RawRoad, TheClipChoosesTheDecoderWhicheverRawFormatIsAskedFor)
 {
     for (const CvPixelFormat format : {CvPixelFormat::RawCPU, CvPixelFormat::RawGPU})
