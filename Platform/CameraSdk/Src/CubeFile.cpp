@@ -8,14 +8,6 @@
 #include <algorithm>
 
 namespace VireoSDK {
-namespace {
-
-/// Twice the text of the largest tables that the reader takes, written with every digit of a float.
-constexpr std::uint64_t kMostLutBytes = 256 << 20;
-/// More than the keywords and comments before the first entry of any file in use.
-constexpr std::size_t kHeadBytes = 64 << 10;
-
-} // namespace
 
 std::optional<std::string> ReadCube(const std::filesystem::path& inPath)
 {
@@ -23,9 +15,7 @@ std::optional<std::string> ReadCube(const std::filesystem::path& inPath)
     if (velacore::ResultFailed(file.Open(velacore::UTF8ToUTF16(inPath.native()))))
         return std::nullopt;
     const std::uint64_t size = file.SizeOnDisk();
-    if (size > kMostLutBytes)
-        return std::nullopt;
-    std::string text(std::min<std::uint64_t>(size, kHeadBytes), '\0');
+    std::string text(std::min<std::uint64_t>(size, kCubeHeadBytes), '\0');
     if (velacore::ResultFailed(file.Read(text.data(), text.size())) || !MayHoldACube(text, size))
         return std::nullopt;
 

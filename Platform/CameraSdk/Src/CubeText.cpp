@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 namespace VireoSDK {
@@ -23,13 +24,26 @@ struct TableLimit
 constexpr TableLimit kTableLimits[] = {{"LUT_1D_SIZE", 2, 1 << 20, 1, &CubeTables::m1D},
                                        {"LUT_3D_SIZE", 1, 129, 3, &CubeTables::m3D}};
 constexpr std::string_view kBlanks = " \t\r";
-constexpr std::string_view kEntryStarts = "0123456789+-.";
+constexpr std::string_view kNumberStarts = "0123456789+-.";
 constexpr char kCommentStart = '#';
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kShortestRow = "0 0 0\n";
-/// No header line in use comes near this, so a first line that is longer is no text of a table.
-constexpr std::size_t kLongestFirstLine = 4 << 10;
-/// Three numbers with every digit that a float holds, their blanks and a share of comments take less.
-constexpr std::uint64_t kMostBytesPerRow = 128;
+/// Three numbers with every digit that a float holds ("-1.17549435e-38"), their blanks and a line end take 49 bytes;
+/// the rest is room for comments and wider spacing.
+constexpr std::uint64_t kMostBytesPerRow = 80;
+
+constexpr std::uint64_t CountMostRows()
+{
+    std::uint64_t rows = 0;
+    for (const TableLimit& limit : kTableLimits)
+    {
+        std::uint64_t tableRows = 1;
+        for (int dimension = 0; dimension < limit.mDimensions; ++dimension)
+            tableRows *= limit.mLargestSize;
+        rows += tableRows;
+    }
+    return rows;
+}
 
 std::string_view Trim(std::string_view inText)
 {
@@ -44,10 +58,22 @@ bool EqualsIgnoringCase(std::string_view inLeft, std::string_view inRight)
     return std::ranges::equal(inLeft, inRight, {}, lower, lower);
 }
 
-/// An entry begins with a number; the header has keywords, comments and blank lines.
-bool IsEntry(std::string_view inLine)
+/// Whether a word is a number as from_chars reads it, "nan" and "inf" among them, whether or not a float holds it.
+bool IsNumber(std::string_view inWord)
 {
-    return !inLine.empty() && kEntryStarts.find(inLine.front()) != kEntryStarts.npos;
+    float number = 0;
+    const auto [stop, error] = std::from_chars(inWord.data(), inWord.data() + inWord.size(), number);
+    return error != std::errc::invalid_argument && stop == inWord.data() + inWord.size();
+}
+
+/// Whether a trimmed line is a row of a table: one that begins with a number. The header has keywords, comments and
+/// blank lines; a row of "nan" or "inf" is a broken row, not some writer's keyword.
+bool IsRow(std::string_view inLine)
+{
+    if (inLine.empty())
+        return false;
+    return kNumberStarts.find(inLine.front()) != kNumberStarts.npos ||
+           IsNumber(inLine.substr(0, inLine.find_first_of(kBlanks)));
 }
 
 /// The line up to the next line feed, which is taken off the rest.
@@ -68,18 +94,61 @@ std::string_view TakeWord(std::string_view& ioLine)
     return word;
 }
 
-/// Exactly `Count` finite numbers, a sign in front of each allowed.
+/// For a number that a float cannot hold: whether it is too near 0, rather than too far from it. Its first
+/// significant digit then stands after the point, once the exponent has moved it.
+bool IsTooNearZero(std::string_view inNumber)
+{
+    if (inNumber.starts_with('-'))
+        inNumber.remove_prefix(1);
+    const std::size_t exponentStart = std::min(inNumber.find_first_of("eE"), inNumber.size());
+    const std::string_view digits = inNumber.substr(0, exponentStart);
+    std::string_view exponentText = inNumber.substr(std::min(exponentStart + 1, inNumber.size()));
+    if (exponentText.starts_with('+'))
+        exponentText.remove_prefix(1);
+
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    const std::size_t first = std::min(digits.find_first_of("123456789"), digits.size());
+    // The power of ten of the first significant digit, before the exponent.
+    const auto place =
+        first < point ? static_cast<std::int64_t>(point - first - 1) : -static_cast<std::int64_t>(first - point);
+    std::int64_t exponent = 0;
+    if (std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent).ec ==
+        std::errc::result_out_of_range)
+        return exponentText.starts_with('-');
+    return exponent < -place;
+}
+
+/// A number as a .cube file writes it: a plus sign may stand in front, and one too near 0 for a float is 0. Nothing
+/// for a text that is no number, or a number too far from 0 for a float.
+std::optional<float> ParseNumber(std::string_view inWord)
+{
+    if (inWord.starts_with('+'))
+    {
+        inWord.remove_prefix(1);
+        if (inWord.starts_with('-'))
+            return std::nullopt;
+    }
+    float number = 0;
+    const char* const end = inWord.data() + inWord.size();
+    const auto [stop, error] = std::from_chars(inWord.data(), end, number);
+    if (stop != end)
+        return std::nullopt;
+    if (error == std::errc::result_out_of_range && IsTooNearZero(inWord))
+        return 0.f;
+    return error == std::errc() ? std::optional(number) : std::nullopt;
+}
+
+/// Exactly `Count` finite numbers.
 template <std::size_t Count>
 std::optional<std::array<float, Count>> ParseNumbers(std::string_view inLine)
 {
     std::array<float, Count> numbers;
     for (float& number : numbers)
     {
-        std::string_view word = TakeWord(inLine);
-        if (word.starts_with('+'))
-            word.remove_prefix(1);
-        if (!ParseValue(word, number) || !std::isfinite(number))
+        const std::optional<float> parsed = ParseNumber(TakeWord(inLine));
+        if (!parsed || !std::isfinite(*parsed))
             return std::nullopt;
+        number = *parsed;
     }
     return inLine.empty() ? std::optional(numbers) : std::nullopt;
 }
@@ -136,8 +205,10 @@ public:
     {
         if (inLine.empty() || inLine.front() == kCommentStart)
             return true;
-        return IsEntry(inLine) ? ParseEntry(inLine) : ParseKeyword(inLine);
+        return IsRow(inLine) ? ParseRow(inLine) : ParseKeyword(inLine);
     }
+
+    bool HasRows() const { return !mRows.empty(); }
 
     std::optional<CubeTables> Finish()
     {
@@ -175,7 +246,7 @@ private:
         return true;
     }
 
-    bool ParseEntry(std::string_view inLine)
+    bool ParseRow(std::string_view inLine)
     {
         const std::optional<std::array<float, kChannels>> row = ParseNumbers<kChannels>(inLine);
         if (!row || mRows.size() == mDeclaredRows)
@@ -207,7 +278,7 @@ private:
         return mRows.empty();
     }
 
-    /// Sizes come before the entries that they divide, once for each table.
+    /// Sizes come before the rows that they divide, once for each table.
     bool DeclareSize(const SizeDeclaration& inSize)
     {
         CubeTable& table = mTables.*inSize.mTable->mTable;
@@ -252,37 +323,45 @@ private:
     std::vector<Color> mRows;
 };
 
+/// Feeds the parser the lines of a text, which may start with a byte-order mark. False at the first line that it
+/// refuses, and when the text's first row ends beyond the head.
+bool ParseLines(CubeParser& ioParser, std::string_view inText)
+{
+    std::string_view rest = inText.starts_with(kByteOrderMark) ? inText.substr(kByteOrderMark.size()) : inText;
+    while (!rest.empty())
+    {
+        const bool isInHeader = !ioParser.HasRows();
+        if (!ioParser.ParseLine(Trim(TakeLine(rest))))
+            return false;
+        const auto parsedBytes = static_cast<std::size_t>(rest.data() - inText.data());
+        if (isInHeader && ioParser.HasRows() && parsedBytes > kCubeHeadBytes)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+const std::uint64_t kMostCubeBytes = CountMostRows() * kMostBytesPerRow;
+/// More than the keywords and comments before the first row of any file in use.
+const std::size_t kCubeHeadBytes = 64 << 10;
 
 bool MayHoldACube(std::string_view inHead, std::uint64_t inFileSize)
 {
-    if (inFileSize > kLongestFirstLine && inHead.substr(0, kLongestFirstLine).find('\n') == inHead.npos)
+    if (inFileSize > kMostCubeBytes)
         return false;
-
+    // Of a longer file only the whole lines of the head are known, and its first row must be among them.
     const bool isWhole = inHead.size() == inFileSize;
-    std::uint64_t declaredRows = 0;
-    for (std::string_view rest = isWhole ? inHead : inHead.substr(0, inHead.rfind('\n') + 1); !rest.empty();)
-    {
-        const auto lineStart = static_cast<std::uint64_t>(rest.data() - inHead.data());
-        const std::string_view line = Trim(TakeLine(rest));
-        if (IsEntry(line))
-            return inFileSize - lineStart <= declaredRows * kMostBytesPerRow;
-        const SizeDeclaration declaration = ParseSizeDeclaration(line);
-        if (!declaration.Fits())
-            return false;
-        declaredRows += declaration.CountRows();
-    }
-    return isWhole;
+    const std::string_view lines = isWhole ? inHead : inHead.substr(0, inHead.rfind('\n') + 1);
+    CubeParser parser(lines.size());
+    return ParseLines(parser, lines) && (isWhole || parser.HasRows());
 }
 
 std::optional<CubeTables> ParseCube(std::string_view inText)
 {
     CubeParser parser(inText.size());
-    for (std::string_view rest = inText; !rest.empty();)
-    {
-        if (!parser.ParseLine(Trim(TakeLine(rest))))
-            return std::nullopt;
-    }
+    if (!ParseLines(parser, inText))
+        return std::nullopt;
     return parser.Finish();
 }
 

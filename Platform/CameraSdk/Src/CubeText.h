@@ -2,6 +2,7 @@
 
 #include "Matrix.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -35,13 +36,18 @@ struct CubeTables
     CubeTable m3D;
 };
 
-/// False for a file of `inFileSize` bytes whose first bytes, `inHead`, show that it can hold no table the reader
-/// takes: a first line longer than any header line, no entry within the head, a table too large, or more bytes than
-/// the tables it declares can take as text. A whole file with no entry is left to ParseCube.
+/// The largest tables that the reader takes, written out with room to spare, are no longer than this.
+extern const std::uint64_t kMostCubeBytes;
+/// The keywords and comments before the first row, and that row, lie within this many bytes of the text's start.
+extern const std::size_t kCubeHeadBytes;
+
+/// False for a file of `inFileSize` bytes whose first kCubeHeadBytes bytes (all of them, when it is shorter),
+/// `inHead`, already show that ParseCube takes no text that begins so. True says nothing of the rest.
 bool MayHoldACube(std::string_view inHead, std::uint64_t inFileSize);
 
 /// Nothing for a text that is not one or two whole tables of finite numbers, each over a domain whose bounds are
-/// finite and whose minimum is below its maximum in every channel.
+/// finite and whose minimum is below its maximum in every channel, or whose first row ends beyond kCubeHeadBytes.
+/// A byte-order mark may stand in front; comments and blank lines may stand anywhere.
 std::optional<CubeTables> ParseCube(std::string_view inText);
 
 } // namespace VireoSDK
