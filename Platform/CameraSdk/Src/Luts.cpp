@@ -1,6 +1,6 @@
 #include "Luts.h"
 
-#include "ColorLibrary.h"
+#include "CubeLattice.h"
 #include "CubeFile.h"
 
 #include "velacore/FileUtils.h"

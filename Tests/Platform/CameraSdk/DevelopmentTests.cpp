@@ -1,5 +1,6 @@
 #include "SdkFixture.h"
 
+#include "Support/Probes.h"
 #include "velacore/Threads.h"
 
 #include <cmath>
@@ -362,8 +363,11 @@ TEST_F(DevelopmentTest, EachFormOfTableThatACubeMayHoldGivesItsPicture)
     {
         const auto& [text, expected] = cases[file];
         SCOPED_TRACE(text);
+        const Testing::FaultSites faults;
         const SdkLutHandle lut = MakeLut("look" + std::to_string(file) + ".cube", text);
         ASSERT_NE(lut, 0u);
+        // The colour library makes what it applies for one thread at a time, so a CDL would wait for the tables.
+        EXPECT_EQ(faults.Calls("sdk.color-library"), 0);
         const Picture graded = Develop({.mLutHandle = lut, .mLutEnabled = 1});
         for (std::size_t index = 0; index < plain.mPixels.size(); ++index)
         {
