@@ -26,15 +26,10 @@ std::optional<std::string> ReadCube(const std::filesystem::path& inPath)
     return text;
 }
 
-velacore::utility::Guid Hash(std::string_view inBytes)
-{
-    return velacore::utility::HashBytes(inBytes);
-}
-
 std::optional<velacore::utility::Guid> HashFile(const std::filesystem::path& inPath)
 {
     const std::optional<std::string> text = ReadCube(inPath);
-    return text ? std::optional(Hash(*text)) : std::nullopt;
+    return text ? std::optional(velacore::utility::HashBytes(*text)) : std::nullopt;
 }
 
 } // namespace VireoSDK

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 /// Reading a .cube file's bytes, for the LUT registry. Any thread.
 namespace VireoSDK {
@@ -13,9 +12,6 @@ namespace VireoSDK {
 /// The whole text, through one open. Nothing for a file that cannot be read, or whose head shows that it holds no
 /// table the reader takes: such a file is read no further than its head.
 std::optional<std::string> ReadCube(const std::filesystem::path& inPath);
-
-/// Of the bytes themselves, without a copy.
-velacore::utility::Guid Hash(std::string_view inBytes);
 
 /// Of what ReadCube reads now; nothing when it reads nothing.
 std::optional<velacore::utility::Guid> HashFile(const std::filesystem::path& inPath);

@@ -1,7 +1,7 @@
 #include "Luts.h"
 
-#include "CubeLattice.h"
 #include "CubeFile.h"
+#include "CubeLattice.h"
 
 #include "velacore/FileUtils.h"
 #include "velacore/Guid.h"
@@ -82,7 +82,7 @@ public:
         const std::optional<std::string> text = ReadCube(inPath);
         if (!text)
             return 0;
-        const Guid content = Hash(*text);
+        const Guid content = velacore::utility::HashBytes(*text);
         if (const std::optional<SdkLutHandle> known = RememberKnown(key, stamp, content))
             return *known;
 

@@ -24,7 +24,8 @@ struct Murmur3MixerState
 
 void UpdateHashState(Murmur3MixerState& ioState, const void* inBytes, std::size_t inSize);
 Guid GetHashResult(const Murmur3MixerState& inState);
-/// The same hash of bytes that are already together, without collecting a copy of them.
+/// The same hash of bytes that are already together, without collecting a copy of them. Of any length: from 2 GiB on,
+/// that of the hashes of its pieces.
 Guid HashBytes(std::string_view inBytes);
 
 } // namespace velacore::utility
