@@ -6,7 +6,7 @@
 
 namespace VireoSDK {
 
-/// A LUT as a cube of colours from 0 to 1, red running fastest.
+/// A cube of colours, red running fastest. Those of a LUT lie in 0 to 1; a table on its way to one may lie beyond.
 struct Lattice
 {
     /// Tetrahedral interpolation. The pixels must lie in 0 to 1.
