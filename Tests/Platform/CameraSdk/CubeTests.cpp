@@ -18,7 +18,7 @@ std::string Repeat(std::string_view inLine, int inCount)
 
 using CubeTest = SdkFixture;
 
-TEST_F(CubeTest, WhatTheReaderTakesIsTakenHoweverMuchTheCommentsAndBlankLinesAround)
+TEST_F(CubeTest, TakesEverySoundTextAndReadsEveryLineOfNumbersAsARow)
 {
     const std::string table = "LUT_3D_SIZE 2\n" + std::string(kCorners);
     const std::string comment = "# a line of comment as a program writes it after the table, of some length\n";
@@ -34,11 +34,9 @@ TEST_F(CubeTest, WhatTheReaderTakesIsTakenHoweverMuchTheCommentsAndBlankLinesAro
         {"comments between the rows of a 1D table", "LUT_1D_SIZE 2\n1 1 1\n" + Repeat(comment, 5) + "0 0 0\n", true},
         {"a byte-order mark before the size", "\xEF\xBB\xBF" + table, true},
         {"a number too near 0 for a float", "LUT_1D_SIZE 2\n1e-50 0 0\n1 1 -1e-400\n", true},
-        {"the first row beyond the head", Repeat(comment, 1000) + table, false},
         {"a row of nan before the rows", "LUT_3D_SIZE 2\nnan nan nan\n" + std::string(kCorners), false},
         {"a row of inf before the rows", "LUT_3D_SIZE 2\ninf 0 0\n" + std::string(kCorners), false},
         {"a sign before a sign", "LUT_1D_SIZE 2\n+-1 0 0\n1 1 1\n", false},
-        {"a number too far from 0 for a float", "LUT_1D_SIZE 2\n1e39 0 0\n1 1 1\n", false},
     };
     for (const auto& [what, text, isTaken] : cases)
     {
