@@ -1,5 +1,6 @@
 #include "Support/Files.h"
 
+#include "VireoSDK/SidecarLimits.h"
 #include "velacore/SidecarLimits.h"
 
 #include <algorithm>
@@ -136,7 +137,7 @@ std::vector<std::string> EndlessSidecars(std::string_view inLutPath)
 
 std::string SidecarAtTheLimits(std::string_view inLutPath)
 {
-    using namespace velacore::sidecar;
+    using namespace VireoSDK::sidecar;
     // The document element and its attribute, and the elements and attributes that lead to the LUT, each with a name
     // of its own; the nested and the flooding elements have one more each.
     constexpr std::size_t kNamingNodes = 2 + 8;
@@ -161,8 +162,8 @@ std::string SidecarJustBeyondTheLimits(std::string_view inLutPath)
 
 std::vector<std::string> UnreadableSidecars(std::string_view inLutPath)
 {
-    using velacore::sidecar::kDeepestNesting;
-    using velacore::sidecar::kMostBytes;
+    using VireoSDK::sidecar::kDeepestNesting;
+    using VireoSDK::sidecar::kMostBytes;
 
     const std::string readable = SidecarNaming(inLutPath);
     const std::string rest = readable.substr(std::string_view("<vmd>").size());
@@ -172,7 +173,8 @@ std::vector<std::string> UnreadableSidecars(std::string_view inLutPath)
 
 std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(const std::filesystem::path& inFolder, std::string_view inLut)
 {
-    using namespace velacore::sidecar;
+    using namespace VireoSDK::sidecar;
+    using velacore::sidecar::kLongestPath;
     // Those of the plain sidecar: seven elements and two attributes, each with a name of its own.
     constexpr std::size_t kNamingNodes = 9;
 

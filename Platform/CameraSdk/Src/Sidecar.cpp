@@ -5,6 +5,7 @@
 #include "Xml.h"
 
 #include "Kiln/File.h"
+#include "VireoSDK/SidecarLimits.h"
 #include "velacore/Immortal.h"
 #include "velacore/SidecarLimits.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using velacore::sidecar::kMostBytes;
+using sidecar::kMostBytes;
 constexpr char kNewSidecar[] = "<vmd/>";
 
 constexpr const char* kPathToModules[] = {"looks2", "looklist", "look", "lookmodules"};

@@ -1,17 +1,11 @@
 #include "Xml.h"
 
-#include "velacore/SidecarLimits.h"
+#include "VireoSDK/SidecarParser.h"
 #include "velacore/Strings.h"
 
 #include <xercesc/framework/MemBufFormatTarget.hpp>
-#include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/sax/SAXException.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
-#include <xercesc/util/SecurityManager.hpp>
-#include <xercesc/validators/DTD/DTDEntityDecl.hpp>
-
-#include <unordered_set>
 
 namespace VireoSDK::Xml {
 
@@ -21,99 +15,7 @@ using velacore::UTF8ToUTF16;
 
 namespace {
 
-using namespace velacore::sidecar;
-
 constexpr std::size_t kIndentWidth = 2;
-
-/// Refuses what a security manager does not count and could keep it busy without end or cost far more than its size:
-/// entities that multiply inside the document type or inside attributes, floods of nodes, names or declarations, deep
-/// nesting, and a flood of attributes, whose cost is the square of their number. One parse for each parser.
-class WaryParser final : public XercesDOMParser
-{
-    static void RefuseIf(bool inCondition)
-    {
-        if (inCondition)
-            throw SAXException();
-    }
-
-    void startAttList(const DTDElementDecl& /*inElement*/) override { RefuseIf(true); }
-
-    void entityDecl(const DTDEntityDecl& inEntity, bool inIsParameter, bool inIsIgnored) override
-    {
-        RefuseIf(inIsParameter);
-        // Expansions inside an attribute value are not reported, so what they could add is bounded here.
-        RefuseIf(inEntity.getValueLen() > kLongestEntity);
-        AddDeclaration();
-        XercesDOMParser::entityDecl(inEntity, inIsParameter, inIsIgnored);
-    }
-
-    void elementDecl(const DTDElementDecl& inElement, bool inIsIgnored) override
-    {
-        AddDeclaration();
-        XercesDOMParser::elementDecl(inElement, inIsIgnored);
-    }
-
-    void notationDecl(const XMLNotationDecl& inNotation, bool inIsIgnored) override
-    {
-        AddDeclaration();
-        XercesDOMParser::notationDecl(inNotation, inIsIgnored);
-    }
-
-    void startElement(const XMLElementDecl& inElement, unsigned int inURI, const XMLCh* inPrefix,
-                      const RefVectorOf<XMLAttr>& inAttributes, XMLSize_t inCount, bool inIsEmpty,
-                      bool inIsRoot) override
-    {
-        RefuseIf(inCount > kMostAttributes);
-        RefuseIf(++mDepth > kDeepestNesting);
-        AddNodes(1 + inCount);
-        AddName(inElement.getFullName());
-        for (XMLSize_t index = 0; index < inCount; ++index)
-            AddName(inAttributes.elementAt(index)->getQName());
-        XercesDOMParser::startElement(inElement, inURI, inPrefix, inAttributes, inCount, inIsEmpty, inIsRoot);
-    }
-
-    void endElement(const XMLElementDecl& inElement, unsigned int inURI, bool inIsRoot, const XMLCh* inPrefix) override
-    {
-        --mDepth;
-        XercesDOMParser::endElement(inElement, inURI, inIsRoot, inPrefix);
-    }
-
-    void docCharacters(const XMLCh* inCharacters, XMLSize_t inLength, bool inIsCData) override
-    {
-        if (inIsCData)
-            AddNodes(1);
-        XercesDOMParser::docCharacters(inCharacters, inLength, inIsCData);
-    }
-
-    void docComment(const XMLCh* inComment) override
-    {
-        RefuseIf(++mComments > kMostComments);
-        AddNodes(1);
-        XercesDOMParser::docComment(inComment);
-    }
-
-    void docPI(const XMLCh* inTarget, const XMLCh* inData) override
-    {
-        AddNodes(1);
-        XercesDOMParser::docPI(inTarget, inData);
-    }
-
-    void AddNodes(XMLSize_t inCount)
-    {
-        mNodes += inCount;
-        RefuseIf(mNodes > kMostNodes);
-    }
-
-    void AddDeclaration() { RefuseIf(++mDeclarations > kMostDeclarations); }
-
-    void AddName(const XMLCh* inName) { RefuseIf(mNames.emplace(inName).second && mNames.size() > kMostNames); }
-
-    XMLSize_t mNodes = 0;
-    XMLSize_t mDeclarations = 0;
-    XMLSize_t mComments = 0;
-    std::unordered_set<std::u16string> mNames; ///< Of elements and attributes.
-    int mDepth = 0;
-};
 
 bool IsWhiteSpace(const DOMNode* inNode)
 {
@@ -158,26 +60,11 @@ std::invoke_result_t<Work> NothingOnError(Work inWork)
 Document Parse(std::string_view inBytes)
 {
     const bool xercesIsInitialized = XMLPlatformUtils::fgTransService != nullptr;
-    if (!xercesIsInitialized || !HasBoundedElementDeclarations(inBytes))
+    if (!xercesIsInitialized)
         return nullptr;
-
     return NothingOnError([&]() -> Document {
-        HandlerBase throwOnFatalError;
-        SecurityManager limits;
-        limits.setEntityExpansionLimit(kMostEntityExpansions);
-
-        WaryParser parser;
-        parser.setErrorHandler(&throwOnFatalError);
-        parser.setSecurityManager(&limits);
-        parser.setDisableDefaultEntityResolution(true);
-        parser.setLoadExternalDTD(false);
-        parser.setCreateEntityReferenceNodes(false);
-        parser.parse(MemBufInputSource(reinterpret_cast<const XMLByte*>(inBytes.data()), inBytes.size(), u"sidecar"));
-
-        Document document(parser.adoptDocument());
-        if (!document || !document->getDocumentElement())
-            return nullptr;
-        return document;
+        SidecarParser parser;
+        return parser.Parse(inBytes) ? Document(parser.adoptDocument()) : nullptr;
     });
 }
 

@@ -19,8 +19,7 @@ struct Release
 };
 using Document = std::unique_ptr<xercesc::DOMDocument, Release>;
 
-/// Null for bytes that are not well-formed, or that nest, expand or hold more nodes than reason allows. Nothing outside
-/// the bytes is read.
+/// Null for bytes that `SidecarParser` refuses, and before Xerces is initialised.
 Document Parse(std::string_view inBytes);
 /// UTF-8, with the white space that the document has. Nothing when it holds a character that XML cannot.
 std::optional<std::string> Serialize(const xercesc::DOMDocument& inDocument);

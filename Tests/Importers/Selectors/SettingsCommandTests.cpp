@@ -1,7 +1,7 @@
 #include "SelectorTest.h"
 
 #include "VireoSDK/Clip.h"
-#include "velacore/SidecarLimits.h"
+#include "VireoSDK/SidecarLimits.h"
 
 #include <unistd.h>
 
@@ -131,7 +131,7 @@ TEST_F(SettingsCommand, SaveResolvesTheLutByItsPathOnlyWhenItIsOn)
 TEST_F(SettingsCommand, SaveFindsTheSidecarsLutInAnySidecarThatListsIt)
 {
     std::string comments;
-    for (std::size_t comment = 0; comment < velacore::sidecar::kMostComments; ++comment)
+    for (std::size_t comment = 0; comment < VireoSDK::sidecar::kMostComments; ++comment)
         comments += "<!-- a note -->";
     std::string sidecar = SidecarNaming("near.cube");
     WriteFile(GetSidecarPath(), sidecar.insert(sidecar.find("<looks2>"), comments));

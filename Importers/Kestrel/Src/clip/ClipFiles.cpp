@@ -71,7 +71,7 @@ UTF16String ReadVmdCreativeLutPath(UTF16View inSidecarPath)
 {
     using namespace XMLDomUtils;
 
-    GuardedParser parser;
+    VireoSDK::SidecarParser parser;
     xercesc::DOMDocument* document = nullptr;
     if (!ParseXMLDocument(parser, inSidecarPath, &document) || !document)
         return {};
@@ -97,7 +97,7 @@ UTF16String GetSidecarPath(std::string_view inClipPath)
 
 bool IsUnreadableSidecar(UTF16View inSidecarPath)
 {
-    XMLDomUtils::GuardedParser parser;
+    VireoSDK::SidecarParser parser;
     xercesc::DOMDocument* document = nullptr;
     return utility::FileUtils::FileOrDirExists(inSidecarPath) &&
            !XMLDomUtils::ParseXMLDocument(parser, inSidecarPath, &document);

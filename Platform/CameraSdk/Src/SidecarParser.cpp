@@ -1,0 +1,166 @@
+#include "VireoSDK/SidecarParser.h"
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/validators/DTD/DTDEntityDecl.hpp>
+
+#include <algorithm>
+
+namespace VireoSDK {
+
+using namespace sidecar;
+using namespace xercesc;
+
+namespace {
+
+[[noreturn]] void Refuse(const char* inWhy)
+{
+    throw SAXException(inWhy);
+}
+
+/// A '>' ends each, as it holds no quotes.
+bool HasBoundedElementDeclarations(std::string_view inBytes)
+{
+    constexpr std::string_view kElementDeclaration = "<!ELEMENT";
+    std::size_t declared = 0;
+    for (std::size_t at = inBytes.find(kElementDeclaration); at != inBytes.npos;
+         at = inBytes.find(kElementDeclaration, at + 1))
+    {
+        declared += std::min(inBytes.find('>', at), inBytes.size()) - at;
+        if (declared > kMostElementDeclarationBytes)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SidecarParser::SidecarParser()
+{
+    // Nobody would look at the verdict, and validating against a crafted content model overflows the stack.
+    setValidationScheme(Val_Never);
+    setDoNamespaces(false);
+    setDoSchema(false);
+    setValidationSchemaFullChecking(false);
+    setDisableDefaultEntityResolution(true);
+    setLoadExternalDTD(false);
+    setCreateEntityReferenceNodes(false);
+
+    mSecurityManager.setEntityExpansionLimit(kMostEntityExpansions);
+    setSecurityManager(&mSecurityManager);
+    setErrorHandler(&mThrowOnFatalError);
+}
+
+bool SidecarParser::Parse(std::string_view inBytes)
+{
+    // The parser would build the models of element declarations before it reports them.
+    if (inBytes.empty() || inBytes.size() > kMostBytes || !HasBoundedElementDeclarations(inBytes))
+        return false;
+    try
+    {
+        parse(MemBufInputSource(reinterpret_cast<const XMLByte*>(inBytes.data()), inBytes.size(), u"sidecar"));
+        return getDocument() && getDocument()->getDocumentElement();
+    }
+    catch (...) // Xerces' exceptions have no common base, and none of them is a std::exception.
+    {
+        return false;
+    }
+}
+
+void SidecarParser::startDocument()
+{
+    mNodes = mDeclarations = mComments = 0;
+    mNames.clear();
+    mDepth = 0;
+    XercesDOMParser::startDocument();
+}
+
+void SidecarParser::startAttList(const DTDElementDecl& /*inElement*/)
+{
+    Refuse("Entities in the defaults of attributes are not counted");
+}
+
+void SidecarParser::entityDecl(const DTDEntityDecl& inEntity, bool inIsParameter, bool inIsIgnored)
+{
+    if (inIsParameter)
+        Refuse("Parameter entities are not counted");
+    // Expansions inside an attribute value are not reported, so what they could add is bounded here.
+    if (inEntity.getValueLen() > kLongestEntity)
+        Refuse("An entity may be expanded many times");
+    AddDeclaration();
+    XercesDOMParser::entityDecl(inEntity, inIsParameter, inIsIgnored);
+}
+
+void SidecarParser::elementDecl(const DTDElementDecl& inElement, bool inIsIgnored)
+{
+    AddDeclaration();
+    XercesDOMParser::elementDecl(inElement, inIsIgnored);
+}
+
+void SidecarParser::notationDecl(const XMLNotationDecl& inNotation, bool inIsIgnored)
+{
+    AddDeclaration();
+    XercesDOMParser::notationDecl(inNotation, inIsIgnored);
+}
+
+void SidecarParser::startElement(const XMLElementDecl& inElement, unsigned int inURI, const XMLCh* inPrefix,
+                                 const RefVectorOf<XMLAttr>& inAttributes, XMLSize_t inAttributeCount, bool inIsEmpty,
+                                 bool inIsRoot)
+{
+    if (inAttributeCount > kMostAttributes)
+        Refuse("The time for attributes grows with the square of their number");
+    if (++mDepth > kDeepestNesting)
+        Refuse("Nesting too deep");
+    AddNodes(1 + inAttributeCount);
+    AddName(inElement.getFullName());
+    for (XMLSize_t index = 0; index < inAttributeCount; ++index)
+        AddName(inAttributes.elementAt(index)->getQName());
+    XercesDOMParser::startElement(inElement, inURI, inPrefix, inAttributes, inAttributeCount, inIsEmpty, inIsRoot);
+}
+
+void SidecarParser::endElement(const XMLElementDecl& inElement, unsigned int inURI, bool inIsRoot,
+                               const XMLCh* inPrefix)
+{
+    --mDepth;
+    XercesDOMParser::endElement(inElement, inURI, inIsRoot, inPrefix);
+}
+
+void SidecarParser::docCharacters(const XMLCh* inCharacters, XMLSize_t inLength, bool inIsCData)
+{
+    if (inIsCData)
+        AddNodes(1);
+    XercesDOMParser::docCharacters(inCharacters, inLength, inIsCData);
+}
+
+void SidecarParser::docComment(const XMLCh* inComment)
+{
+    if (++mComments > kMostComments)
+        Refuse("Too many comments");
+    AddNodes(1);
+    XercesDOMParser::docComment(inComment);
+}
+
+void SidecarParser::docPI(const XMLCh* inTarget, const XMLCh* inData)
+{
+    AddNodes(1);
+    XercesDOMParser::docPI(inTarget, inData);
+}
+
+void SidecarParser::AddNodes(XMLSize_t inCount)
+{
+    if ((mNodes += inCount) > kMostNodes)
+        Refuse("Too many nodes");
+}
+
+void SidecarParser::AddDeclaration()
+{
+    if (++mDeclarations > kMostDeclarations)
+        Refuse("Too many declarations");
+}
+
+void SidecarParser::AddName(const XMLCh* inName)
+{
+    if (mNames.emplace(inName).second && mNames.size() > kMostNames)
+        Refuse("Too many names");
+}
+
+} // namespace VireoSDK
