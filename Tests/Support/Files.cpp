@@ -4,6 +4,7 @@
 #include "velacore/SidecarLimits.h"
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -26,6 +27,21 @@ std::string Numbered(std::string_view inBefore, std::string_view inAfter, std::s
     for (std::size_t index = 0; index < inCount; ++index)
         text.append(inBefore).append(std::to_string(index)).append(inAfter);
     return text;
+}
+
+/// ASCII text in UTF-16: little-endian after a byte-order mark, big-endian after a declaration that names it.
+std::string InUtf16(std::string_view inText, bool inIsBigEndian)
+{
+    std::u16string text = inIsBigEndian ? u"<?xml version='1.0' encoding='UTF-16'?>" : u"\uFEFF";
+    text.append(inText.begin(), inText.end());
+    std::string bytes;
+    for (const char16_t unit : text)
+    {
+        const char high = static_cast<char>(unit >> CHAR_BIT);
+        const char low = static_cast<char>(unit);
+        bytes += inIsBigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
 }
 
 } // namespace
@@ -226,13 +242,16 @@ std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(const std::filesystem::pat
         "characters of an entity",
         [&](std::size_t inLength) { return declaring("<!ENTITY x '" + std::string(inLength, 'x') + "'>"); },
         kLongestEntity);
-    atAndBeyond(
-        "bytes of element declarations",
-        [&](std::size_t inBytes) {
-            constexpr std::string_view kDeclaration = "<!ELEMENT vmd ANY";
-            return declaring("<!ELEMENT vmd" + std::string(inBytes - kDeclaration.size() + 1, ' ') + "ANY>");
-        },
-        kMostElementDeclarationBytes);
+    const auto declaringElements = [&](std::size_t inCharacters) {
+        constexpr std::string_view kDeclaration = "<!ELEMENT vmd ANY";
+        return declaring("<!ELEMENT vmd" + std::string(inCharacters - kDeclaration.size() + 1, ' ') + "ANY>");
+    };
+    atAndBeyond("characters of element declarations", declaringElements, kMostElementDeclarationCharacters);
+    for (const bool isBigEndian : {false, true})
+        atAndBeyond(
+            std::string("characters of element declarations in UTF-16") + (isBigEndian ? " big-endian" : ""),
+            [&](std::size_t inCharacters) { return InUtf16(declaringElements(inCharacters), isBigEndian); },
+            kMostElementDeclarationCharacters);
     atAndBeyond("bytes of a relative LUT path", lutPathOf, kLongestPath);
     atAndBeyond("bytes of an absolute LUT path", absoluteLutPathOf, kLongestPath);
 

@@ -1,9 +1,15 @@
 #include "VireoSDK/SidecarParser.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLRecognizer.hpp>
+#include <xercesc/internal/ReaderMgr.hpp>
+#include <xercesc/internal/XMLScanner.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/TransService.hpp>
 #include <xercesc/validators/DTD/DTDEntityDecl.hpp>
 
 #include <algorithm>
+#include <memory>
 
 namespace VireoSDK {
 
@@ -18,18 +24,48 @@ namespace {
 }
 
 /// A '>' ends each, as it holds no quotes.
-bool HasBoundedElementDeclarations(std::string_view inBytes)
+bool HasBoundedElementDeclarations(std::u16string_view inText)
 {
-    constexpr std::string_view kElementDeclaration = "<!ELEMENT";
+    constexpr std::u16string_view kElementDeclaration = u"<!ELEMENT";
     std::size_t declared = 0;
-    for (std::size_t at = inBytes.find(kElementDeclaration); at != inBytes.npos;
-         at = inBytes.find(kElementDeclaration, at + 1))
+    for (std::size_t at = inText.find(kElementDeclaration); at != inText.npos;
+         at = inText.find(kElementDeclaration, at + 1))
     {
-        declared += std::min(inBytes.find('>', at), inBytes.size()) - at;
-        if (declared > kMostElementDeclarationBytes)
+        declared += std::min(inText.find(u'>', at), inText.size()) - at;
+        if (declared > kMostElementDeclarationCharacters)
             return false;
     }
     return true;
+}
+
+/// The characters that the parser reads from the bytes in the encoding, by the transcoder that it would use. A byte
+/// that the encoding cannot have throws, as it does in the parser.
+std::u16string Decode(std::string_view inBytes, const XMLCh* inEncoding)
+{
+    constexpr XMLSize_t kBlock = 16 << 10;
+    const XMLRecognizer::Encodings builtIn = XMLRecognizer::encodingForName(inEncoding);
+    XMLTransService::Codes result = XMLTransService::Ok;
+    const std::unique_ptr<XMLTranscoder> transcoder(
+        builtIn == XMLRecognizer::OtherEncoding
+            ? XMLPlatformUtils::fgTransService->makeNewTranscoderFor(inEncoding, result, kBlock)
+            : XMLPlatformUtils::fgTransService->makeNewTranscoderFor(builtIn, result, kBlock));
+    if (!transcoder)
+        Refuse("No transcoder for the encoding");
+
+    std::u16string text;
+    text.reserve(inBytes.size()); // No encoding takes less than a byte for a character.
+    std::u16string block(kBlock, u'\0');
+    std::string sizes(kBlock, '\0');
+    for (XMLSize_t done = 0, eaten = 0; done < inBytes.size(); done += eaten)
+    {
+        const XMLSize_t made =
+            transcoder->transcodeFrom(reinterpret_cast<const XMLByte*>(inBytes.data()) + done, inBytes.size() - done,
+                                      block.data(), kBlock, eaten, reinterpret_cast<unsigned char*>(sizes.data()));
+        if (eaten == 0) // A character cut short at the end.
+            break;
+        text.append(block, 0, made);
+    }
+    return text;
 }
 
 } // namespace
@@ -52,9 +88,9 @@ SidecarParser::SidecarParser()
 
 bool SidecarParser::Parse(std::string_view inBytes)
 {
-    // The parser would build the models of element declarations before it reports them.
-    if (inBytes.empty() || inBytes.size() > kMostBytes || !HasBoundedElementDeclarations(inBytes))
+    if (inBytes.empty() || inBytes.size() > kMostBytes)
         return false;
+    mBytes = inBytes;
     try
     {
         parse(MemBufInputSource(reinterpret_cast<const XMLByte*>(inBytes.data()), inBytes.size(), u"sidecar"));
@@ -72,6 +108,15 @@ void SidecarParser::startDocument()
     mNames.clear();
     mDepth = 0;
     XercesDOMParser::startDocument();
+}
+
+void SidecarParser::startIntSubset()
+{
+    // The parser builds the model of an element declaration whole before it reports it. Only the internal subset can
+    // declare elements, and by now the parser has settled the encoding of the document.
+    if (!HasBoundedElementDeclarations(Decode(mBytes, getScanner()->getReaderMgr()->getCurrentEncodingStr())))
+        Refuse("The models of element declarations cost far more than their text");
+    XercesDOMParser::startIntSubset();
 }
 
 void SidecarParser::startAttList(const DTDElementDecl& /*inElement*/)

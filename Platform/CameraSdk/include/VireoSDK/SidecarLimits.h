@@ -14,8 +14,9 @@ inline constexpr std::size_t kMostEntityExpansions = 32;
 inline constexpr std::size_t kLongestEntity = kMostBytes / kMostEntityExpansions;
 /// Saving recurses.
 inline constexpr int kDeepestNesting = 256;
-/// Of the text of element declarations, whose model the parser builds whole before it reports it.
-inline constexpr std::size_t kMostElementDeclarationBytes = 64 << 10;
+/// Of the text of element declarations, in characters as the parser decodes them, whatever the encoding: it builds a
+/// declaration's model whole before it reports it.
+inline constexpr std::size_t kMostElementDeclarationCharacters = 64 << 10;
 
 /// On one element: the time for attributes grows with the square of their number there.
 inline constexpr std::size_t kMostAttributes = 1024;

@@ -29,6 +29,7 @@ public:
 
 private:
     void startDocument() override;
+    void startIntSubset() override;
     void startAttList(const xercesc::DTDElementDecl& inElement) override;
     void entityDecl(const xercesc::DTDEntityDecl& inEntity, bool inIsParameter, bool inIsIgnored) override;
     void elementDecl(const xercesc::DTDElementDecl& inElement, bool inIsIgnored) override;
@@ -46,6 +47,7 @@ private:
     void AddDeclaration();
     void AddName(const XMLCh* inName);
 
+    std::string_view mBytes; ///< Those of the parse that runs.
     xercesc::SecurityManager mSecurityManager;
     xercesc::HandlerBase mThrowOnFatalError; ///< Without a handler, errors are only counted.
     XMLSize_t mNodes = 0;
