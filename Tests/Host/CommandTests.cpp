@@ -167,14 +167,35 @@ TEST_F(Commands, AReloadOverASidecarThatCannotBeReadSaysSoAndKeepsTheOptions)
     const std::string record = MakeRecordWithISO(3200);
     const std::string path = WriteFile(mFolder / "kept", record);
     const std::string sidecar = mFolder / "Rolle ü/my clip.vmd";
-    for (const std::string& unreadable : UnreadableSidecars("look.cube"))
-    {
-        WriteFile(sidecar, unreadable);
+    const auto expectRefused = [&] {
         ExpectFailure({"vmd", "reload", kClip, "--options", "kept"},
                       kClip + ": cannot read the clip's settings: " + sidecar +
                           " could not be read. The settings were not changed.");
         EXPECT_SAME_BYTES(ReadFile(path), record);
+        ExpectFailure({"vmd", "save", kClip, "--options", "kept"},
+                      kClip + ": cannot save the sidecar: " + sidecar +
+                          " could not be read. The settings were not saved.");
+    };
+    for (const std::string& unreadable : UnreadableSidecars("look.cube"))
+    {
+        WriteFile(sidecar, unreadable);
+        expectRefused();
+        EXPECT_EQ(ReadFile(sidecar), unreadable);
     }
+
+    std::filesystem::remove(sidecar);
+    std::filesystem::create_directory(sidecar);
+    {
+        SCOPED_TRACE("a folder");
+        expectRefused();
+    }
+    std::filesystem::remove(sidecar);
+    std::filesystem::create_symlink("my clip.vmd", sidecar);
+    {
+        SCOPED_TRACE("a link to itself");
+        expectRefused();
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(sidecar), "my clip.vmd");
 }
 
 TEST_F(Commands, ASaveGoesThroughASidecarThatLinksToAFileNotThereYet)

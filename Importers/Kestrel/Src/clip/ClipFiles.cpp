@@ -26,6 +26,14 @@ bool IsWithinPathLimits(UTF16View inPath)
            velacore::sidecar::IsWithinPathLimits(UTF16ToUTF8(inPath));
 }
 
+/// Nothing at all is there, or a link to nothing, through which a save would make the file. Anything else, also a
+/// loop of links or a path that cannot be looked at, is there.
+bool IsMissing(UTF16View inPath)
+{
+    std::error_code error;
+    return std::filesystem::status(UTF16ToUTF8(inPath), error).type() == std::filesystem::file_type::not_found;
+}
+
 bool IsSingleFileClip(const ClipPtr& inClip)
 {
     return inClip && inClip->GetStatus() == VireoSDK::kStatusOK && (IsTRAWClip(inClip) || IsVRWTEClip(inClip));
@@ -99,8 +107,7 @@ bool IsUnreadableSidecar(UTF16View inSidecarPath)
 {
     VireoSDK::SidecarParser parser;
     xercesc::DOMDocument* document = nullptr;
-    return utility::FileUtils::FileOrDirExists(inSidecarPath) &&
-           !XMLDomUtils::ParseXMLDocument(parser, inSidecarPath, &document);
+    return !IsMissing(inSidecarPath) && !XMLDomUtils::ParseXMLDocument(parser, inSidecarPath, &document);
 }
 
 UTF16String JoinPath(UTF16View inFolder, UTF16View inName)

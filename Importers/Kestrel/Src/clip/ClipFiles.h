@@ -25,7 +25,8 @@ velacore::UTF16String ReadVmdCreativeLutPath(velacore::UTF16View inSidecarPath);
 /// The sidecar that the SDK reads and writes for the clip at the path, whether or not it is there; empty for no path.
 velacore::UTF16String GetSidecarPath(std::string_view inClipPath);
 
-/// True for a sidecar that is there but is no document that can be read: the SDK writes nothing over it.
+/// True for a sidecar that is there in any form but is no document that can be read, whatever the reason: the SDK
+/// writes nothing over it.
 bool IsUnreadableSidecar(velacore::UTF16View inSidecarPath);
 
 /// With exactly one separator between them. An empty folder gives the name alone.
