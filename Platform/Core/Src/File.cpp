@@ -41,8 +41,6 @@ Result ResultFromErrorNumber(int inErrorNumber)
     }
 }
 
-thread_local WriteFailureWatch* tInnermostWatch = nullptr;
-
 /// Hidden, and unlike the target's name, so that no listing of a clip's files or of presets takes it for one.
 std::string NameTemporaryBeside(const std::filesystem::path& inTarget)
 {
@@ -90,22 +88,12 @@ File::~File()
         unlink(mTemporary.c_str());
 }
 
-WriteFailureWatch::WriteFailureWatch() : mOuter(std::exchange(tInnermostWatch, this)) {}
-
-WriteFailureWatch::~WriteFailureWatch()
-{
-    tInnermostWatch = mOuter;
-}
-
 Result File::Fail(int inErrorNumber)
 {
     if (mFirstFailure != kResultOK)
         return mFirstFailure;
 
     mFirstFailure = ResultFromErrorNumber(inErrorNumber);
-    if (mWriting)
-        for (WriteFailureWatch* watch = tInnermostWatch; watch; watch = watch->mOuter)
-            watch->mLastFailure = mFirstFailure;
     return mFirstFailure;
 }
 
@@ -146,7 +134,6 @@ Result File::ReadAt(std::uint64_t inPosition, void* outBytes, std::size_t inSize
 
 Result File::Create(UTF16View inPath)
 {
-    mWriting = true;
     std::error_code error;
     mTarget = ResolveWriteTarget(UTF16ToUTF8(inPath), error);
     if (error)

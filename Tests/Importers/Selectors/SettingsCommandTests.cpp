@@ -157,6 +157,7 @@ TEST_F(SettingsCommand, ASaveThatFailsInEitherWriteAnswers5)
 {
     const std::string sidecar = SidecarNaming("near.cube");
     WriteFile(GetSidecarPath(), sidecar);
+    const std::vector<std::string> files = ListFolder(mFolder.Path());
     mFaults.Fail("file.write");
     EXPECT_EQ(Run(kSave), 5);
     EXPECT_EQ(ReadFile(GetSidecarPath()), sidecar);
@@ -165,6 +166,7 @@ TEST_F(SettingsCommand, ASaveThatFailsInEitherWriteAnswers5)
     EXPECT_EQ(Run(kSave), 5);
     mFaults.Release("file.write");
     EXPECT_EQ(mLog.Count("The settings could not be written to the clip's VMD file: the disk is full"), 2);
+    EXPECT_EQ(ListFolder(mFolder.Path()), files) << "what found the reason left nothing behind";
 
     // Its LUT cannot be found in a sidecar that cannot be read, but that is not what went wrong.
     ChooseLut("SideCarLut");

@@ -7,8 +7,6 @@
 
 #include <sys/stat.h>
 
-#include <thread>
-
 namespace Kiln {
 namespace {
 
@@ -91,26 +89,6 @@ TEST_F(Writing, ALinkIntoAFolderThatIsNotThereStaysAsItIs)
     std::filesystem::create_symlink("loop", mFolder / "loop");
     EXPECT_EQ(File::WriteWhole(UTF8ToUTF16(mFolder / "loop"), "new"), kResultFailed);
     EXPECT_TRUE(std::filesystem::is_symlink(mFolder / "loop"));
-}
-
-TEST_F(Writing, AWatchSeesWhyTheLastWriteOfItsThreadFailed)
-{
-    FaultSites faults;
-    const WriteFailureWatch outer;
-    File().Open(UTF8ToUTF16(mFolder / "missing"));
-    EXPECT_EQ(outer.GetLastFailure(), kResultOK) << "a read is no write";
-    {
-        const WriteFailureWatch inner;
-        faults.Fail("file.write");
-        File::WriteWhole(mTarget, "new");
-        EXPECT_EQ(inner.GetLastFailure(), kResultDiskFull);
-        faults.Release("file.write");
-    }
-    std::thread([&] { File::WriteWhole(UTF8ToUTF16(mFolder / "missing/file"), "new"); }).join();
-    EXPECT_EQ(outer.GetLastFailure(), kResultDiskFull);
-    File::WriteWhole(UTF8ToUTF16(mFolder / "missing/file"), "new");
-    EXPECT_EQ(outer.GetLastFailure(), kResultNotFound);
-    EXPECT_EQ(WriteFailureWatch().GetLastFailure(), kResultOK);
 }
 
 TEST_F(Writing, NeedsAFolderAndReplacesOnlyARegularFile)

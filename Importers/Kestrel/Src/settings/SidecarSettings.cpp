@@ -4,7 +4,10 @@
 #include "ClipSettings.h"
 #include "Kiln/File.h"
 #include "SettingsConversion.h"
+#include "VireoSDK/SidecarLimits.h"
 #include "velacore/Timing.h"
+
+#include <filesystem>
 
 namespace Kestrel {
 
@@ -40,6 +43,35 @@ std::optional<velacore::UTF16String> DescribeUnreadableSidecar(const ClipPtr& in
     if (!IsUnreadableSidecar(sidecar))
         return std::nullopt;
     return sidecar + Localize(inPrevented);
+}
+
+/// Why a write of the sidecar fails, as the SDK, which answers only that it failed, would have met it: a file of the
+/// size that it would write, made beside the sidecar and let go, and the free space of the folder. kResultOK when
+/// neither shows a reason.
+velacore::Result FindWriteFailure(const ClipPtr& inClip)
+{
+    // More than the settings, the LUT and the HDR choice that a save adds.
+    constexpr std::size_t kRoomForOurModule = 4 << 10;
+
+    const velacore::UTF16String sidecar = GetSidecarPath(GetClipPath(inClip));
+    if (sidecar.empty())
+        return velacore::kResultOK;
+    std::string present;
+    Kiln::File::ReadWhole(sidecar, VireoSDK::sidecar::kMostBytes, present);
+    const std::string trialBytes(present.size() + kRoomForOurModule, ' ');
+
+    // Without a Close the trial never takes the sidecar's place, and goes with its object.
+    Kiln::File trial;
+    velacore::Result result = trial.Create(sidecar);
+    if (!velacore::ResultFailed(result))
+        result = trial.Write(trialBytes.data(), trialBytes.size());
+    if (velacore::ResultFailed(result))
+        return result;
+
+    std::error_code error;
+    const std::filesystem::space_info space =
+        std::filesystem::space(std::filesystem::path(velacore::UTF16ToUTF8(sidecar)).parent_path(), error);
+    return !error && space.available < trialBytes.size() ? velacore::kResultDiskFull : velacore::kResultOK;
 }
 
 velacore::UTF16String DescribeFailedWrite(velacore::Result inFileFailure)
@@ -104,11 +136,9 @@ std::optional<velacore::UTF16String> SaveToSidecar(const ClipPtr& inClip, const 
                             "cannot be loaded.");
     }
 
-    // The SDK answers only that it failed; the file layer knows why.
-    const Kiln::WriteFailureWatch watch;
     if (inClip->WriteVmdSettings(settings) != VireoSDK::kStatusOK ||
         WriteHDRChoice(*inClip, inOptions) != VireoSDK::kStatusOK)
-        return DescribeFailedWrite(watch.GetLastFailure());
+        return DescribeFailedWrite(FindWriteFailure(inClip));
     return std::nullopt;
 }
 

@@ -47,32 +47,11 @@ public:
 private:
     velacore::Result Fail(int inErrorNumber);
 
-    bool mWriting = false;
     int mDescriptor = -1;
     std::uint64_t mPosition = 0;
     velacore::Result mFirstFailure = velacore::kResultOK;
     std::string mTarget;
     std::string mTemporary;
-};
-
-/// Keeps why the last file written on this thread failed while it lives, for the caller of a library that answers
-/// only that a write failed, as the platform's last error would tell it. Watches may nest; each lives on the thread
-/// that made it.
-class WriteFailureWatch
-{
-public:
-    WriteFailureWatch();
-    WriteFailureWatch(const WriteFailureWatch&) = delete;
-    ~WriteFailureWatch();
-
-    /// kResultOK while no file written on this thread has failed.
-    velacore::Result GetLastFailure() const { return mLastFailure; }
-
-private:
-    friend class File;
-
-    WriteFailureWatch* const mOuter;
-    velacore::Result mLastFailure = velacore::kResultOK;
 };
 
 /// A few words for the user on a result of File.
