@@ -252,6 +252,15 @@ std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(const std::filesystem::pat
             std::string("characters of element declarations in UTF-16") + (isBigEndian ? " big-endian" : ""),
             [&](std::size_t inCharacters) { return InUtf16(declaringElements(inCharacters), isBigEndian); },
             kMostElementDeclarationCharacters);
+    // Which spells "<!" in letters of its own.
+    atAndBeyond(
+        "characters of element declarations in UTF-7",
+        [&](std::size_t inCharacters) {
+            std::string text = declaringElements(inCharacters);
+            text.replace(text.find("<!ELEMENT"), std::string_view("<!").size(), "+ADwAIQ-");
+            return "<?xml version='1.0' encoding='UTF-7'?>" + text;
+        },
+        kMostElementDeclarationCharacters);
     atAndBeyond("bytes of a relative LUT path", lutPathOf, kLongestPath);
     atAndBeyond("bytes of an absolute LUT path", absoluteLutPathOf, kLongestPath);
 
