@@ -209,6 +209,29 @@ TEST_F(Sections, AClipOfOneTrackHasNoHDRChoice)
     EXPECT_SAME_BYTES(record, With(mRecord, {kLegacy, kCustom}));
 }
 
+TEST_F(Sections, TheTrackPopupOfAClipOfOneTrackShowsOneOfItsItemsWhateverTheRecordSays)
+{
+    // Both give the record the clip's first track, which has no item of its own.
+    WritePreset("Dark", With(mRecord, {{kHDRMode, 3}}));
+    const Script kWays[] = {
+        [](UIWindow& ioWindow) { ioWindow["reset"].Click(); },
+        [](UIWindow& ioWindow) { ioWindow["presetPopup"].Choose("Dark"); },
+    };
+    for (const Script& way : kWays)
+    {
+        Store({{kHDRMode, 1}});
+        const std::string record = Edit([&](UIWindow& ioWindow) {
+            EXPECT_EQ(ioWindow["selectTrackPopup"].Text(), "Smooth Motion");
+            way(ioWindow);
+            EXPECT_EQ(ioWindow["selectTrackPopup"].Text(), "Blend");
+            ioWindow["vppVersionPopup"].Choose("Legacy");
+            EXPECT_EQ(ioWindow["selectTrackPopup"].Text(), "Blend");
+            EXPECT_FALSE(ioWindow["selectTrackPopup"].IsEnabled());
+        });
+        EXPECT_EQ(Peek<int>(record, kHDRMode), 2);
+    }
+}
+
 /// The Global slider, the channels' sliders, then their number edits.
 IDs GetCDLGroup(const std::string& inGroup)
 {

@@ -49,7 +49,6 @@ void KestrelSetupDialog::UpdateDecodingControls()
     UpdateDebayerDetailPopup();
 
     const SubViewBuilder& tree = GetActiveSubViewBuilder();
-    tree.GetControl<UI_Popup>(kTrackPopupID)->SetValue(Options().mHDRMode);
     ShowBlend(tree, Options().mHDRBlend);
     tree.GetControl<UI_Checkbox>(kOrientationCheckboxID)->SetValue(Options().mUseCameraOrientation != 0);
 }
@@ -59,7 +58,8 @@ void KestrelSetupDialog::UpdateDebayerDetailPopup()
     SelectOrFirst(*GetActiveSubViewBuilder().GetControl<UI_Popup>(kDebayerDetailPopupID), Settings().mDebayerDetail);
 }
 
-/// The popup's items are the HDR modes: the two blends, then the clip's tracks.
+/// The popup's items are the HDR modes: the two blends, then the tracks of a clip that has more than one. The only
+/// track of another clip has no item, and its record shows the first one rather than none.
 void KestrelSetupDialog::UpdateHDRTrackPopup()
 {
     const auto popup = GetActiveSubViewBuilder().GetControl<UI_Popup>(kTrackPopupID);
@@ -68,11 +68,9 @@ void KestrelSetupDialog::UpdateHDRTrackPopup()
 
     popup->UI_SetEnabled(ClipInfo().HasHDRTracks());
     if (ClipInfo().HasHDRTracks())
-    {
         for (std::uint32_t track = 0; track < ClipInfo().mVideoTrackCount; ++track)
             popup->AddItem(velacore::Std8ToUTF16String(std::to_string(track + 1)));
-        popup->SetValue(Options().mHDRMode);
-    }
+    SelectOrFirst(*popup, Options().mHDRMode);
     UpdateHDRBlendControls();
 }
 
