@@ -88,15 +88,15 @@ TEST_F(Presets, OneForATrackThatTheClipLacksAppliesWithTheClipsOwnHDRMode)
     EXPECT_THAT(mDriver.Prompts(), ElementsAre(kPrompt));
 }
 
-TEST_F(Presets, NumbersBeyondTheControlsAreAppliedAsTheControlsShowThem)
+TEST_F(Presets, NumbersBeyondTheControlsAreShownAtTheirEndsAndKeptWhole)
 {
     struct Field
     {
         std::size_t mByte;
-        const char* mNumberEdit;
+        const char* mControl;
         float mInFile;
         float mShown;
-        const char* mCurve = nullptr; ///< The channel whose curve the number edit shows.
+        const char* mCurve = nullptr; ///< The channel whose curve the control shows.
     };
     constexpr float kHuge = std::numeric_limits<float>::max();
     constexpr float kRoomPerPoint = 0.001f;
@@ -105,7 +105,7 @@ TEST_F(Presets, NumbersBeyondTheControlsAreAppliedAsTheControlsShowThem)
         {kTint, "tintNumberEdit", -kHuge, -100},
         {kExposure, "exposureNumberEdit", 1e9f, 7},
         {kLGGGainRed, "kGainRedNumberEdit", -kHuge, 0},
-        {kCDLPowerRed, "kPowerRedNumberEdit", kHuge, 2},
+        {kCDLPowerRed, "kPowerRedSlider", kHuge, 0}, // It shows 2 less the power.
         {kCDLSlopeRed, "kSlopeRedNumberEdit", 0.5f, 0.5f},
         {kHDRBlend, "BlendNumberEdit", 5, 1},
         // Each x leaves room for the points beside it.
@@ -117,24 +117,23 @@ TEST_F(Presets, NumbersBeyondTheControlsAreAppliedAsTheControlsShowThem)
     };
     UseClip(StripClip(2));
     std::vector<Change> inFile = {kLegacy, {kHDRMode, 0}};
-    std::vector<Change> shown = {kLegacy, {kHDRMode, 0}, PresetName(u"Far")};
     for (const Field& field : kFields)
-    {
         inFile.emplace_back(field.mByte, field.mInFile);
-        shown.emplace_back(field.mByte, field.mShown);
-    }
-    WritePreset("Far", With(mRecord, inFile));
+    const std::string preset = With(mRecord, inFile);
+    WritePreset("Far", preset);
 
+    // The decode develops no more than the controls show, so the picture is that of the delivered frame.
     const std::string record = Edit([&](UIWindow& ioWindow) {
         ioWindow[kPopup].Choose("Far");
+        EXPECT_EQ(GrabPicture(ioWindow), DeliverPicture(preset));
         for (const Field& field : kFields)
         {
             if (field.mCurve)
                 ioWindow["kColorChannelPopupID"].Choose(field.mCurve);
-            EXPECT_EQ(ioWindow[field.mNumberEdit].Value(), field.mShown) << field.mNumberEdit;
+            EXPECT_EQ(ioWindow[field.mControl].Value(), field.mShown) << field.mControl;
         }
     });
-    EXPECT_SAME_BYTES(record, With(mRecord, shown));
+    EXPECT_SAME_BYTES(record, With(preset, {PresetName(u"Far")}));
 }
 
 TEST_F(Presets, OnlyValidFilesAreListed)

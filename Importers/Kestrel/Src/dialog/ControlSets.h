@@ -4,7 +4,6 @@
 #include "velaui/Containers.h"
 
 #include <array>
-#include <span>
 
 namespace Kestrel::Dialog {
 
@@ -44,16 +43,6 @@ struct ControlSet
 
     Ref<UI_PictureButton> mSetWhitePointButton;
     bool mPickerArmed = false;
-
-protected:
-    /// The start of each tree's list of its pairs.
-    std::vector<const SliderPair*> TwinPairs() const { return {&mExposure, &mKelvin, &mTint, &mContrast}; }
-
-    static void AppendPairs(std::vector<const SliderPair*>& ioPairs, std::span<const SliderPair> inGroup)
-    {
-        for (const SliderPair& pair : inGroup)
-            ioPairs.push_back(&pair);
-    }
 };
 
 /// In the white-balance layout it has nothing but that layout's picker button.
@@ -64,16 +53,6 @@ struct LegacyControlSet : ControlSet
     SliderPair mSaturation, mBrightness, mHighlight, mShadow, mFLEX;
     std::array<SliderPair, 3> mRGBGains;
     std::array<SliderPair, 9> mLiftGammaGain;
-
-    /// Every pair of the tree. One that the layout lacks has no slider.
-    std::vector<const SliderPair*> Pairs() const
-    {
-        std::vector<const SliderPair*> pairs = TwinPairs();
-        pairs.insert(pairs.end(), {&mSaturation, &mBrightness, &mHighlight, &mShadow, &mFLEX});
-        AppendPairs(pairs, mRGBGains);
-        AppendPairs(pairs, mLiftGammaGain);
-        return pairs;
-    }
 };
 
 /// Slope, offset or power: three channels, and a slider that moves them together.
@@ -96,16 +75,6 @@ struct VPP2ControlSet : ControlSet
     Ref<UI_Popup> mOutputToneMapPopup, mHighlightRolloffPopup, mOutputColorSpacePopup, mOutputGammaCurvePopup;
 
     std::array<CDLGroup*, 3> CDLGroups() { return {&mCDLPower, &mCDLSlope, &mCDLOffset}; }
-
-    /// Every pair of the tree. One that the layout lacks has no slider.
-    std::vector<const SliderPair*> Pairs() const
-    {
-        std::vector<const SliderPair*> pairs = TwinPairs();
-        pairs.push_back(&mCDLSaturation);
-        for (const CDLGroup* group : {&mCDLPower, &mCDLSlope, &mCDLOffset})
-            AppendPairs(pairs, group->mChannels);
-        return pairs;
-    }
 };
 
 /// The two codes that one of VPP2's output popups offers, in the order of its items.
@@ -123,9 +92,6 @@ inline constexpr VPP2OutputChoice kVPP2GammaCurves{KestrelClient::kGammaBT1886, 
 
 /// What the HDR blend's slider and number edit take.
 inline constexpr Range<float> kHDRBlendRange{-1, 1, 0};
-
-/// Brings each value of the curve within what its slider and number edit take, as the slider would.
-void KeepCurveWithinSliders(KestrelClient::Curve& ioCurve);
 
 inline constexpr std::string_view kDebayerDetailPopupID = "debayerDetailPopup";
 inline constexpr std::string_view kHistogramRadioGroupID = "histogramRadioGroup";

@@ -83,12 +83,6 @@ void PushNeighbours(const SubViewBuilder& inTree, int inMovedPoint, int inSide)
 
 } // namespace
 
-void KeepCurveWithinSliders(KestrelClient::Curve& ioCurve)
-{
-    for (int index = 0; index < kValueCount; ++index)
-        ioCurve.mValues[index] = GetValueRange(index).Clamp(ioCurve.mValues[index]);
-}
-
 void KestrelSetupDialog::InitCurvesSectionView()
 {
     mCurveEditorView = std::make_shared<CurveEditorView>(mDataExchange);

@@ -64,20 +64,6 @@ void TakeAsShotSettings(const VireoSDK::Clip& inClip, ImportOptions& ioOptions)
         NameLutInRecord(inClip, ioOptions.mImageSettings.mLutHandle, ioOptions);
 }
 
-/// Brings each setting within what the controls that show it take, as they would: otherwise OK would store a value
-/// that the dialog never showed.
-void KeepWithinControls(const LegacyControlSet& inLegacy, const VPP2ControlSet& inVPP2, ImportOptions& ioOptions)
-{
-    ImageSettings& settings = ioOptions.mImageSettings;
-    for (const std::vector<const SliderPair*>& pairs : {inLegacy.Pairs(), inVPP2.Pairs()})
-        for (const SliderPair* pair : pairs)
-            if (pair->mSlider)
-                pair->SetField(settings, pair->mRange.Clamp(pair->GetField(settings)));
-    for (int channel = 0; channel < kCurveChannelCount; ++channel)
-        KeepCurveWithinSliders(GetCurve(settings, channel));
-    ioOptions.mHDRBlend = kHDRBlendRange.Clamp(ioOptions.mHDRBlend);
-}
-
 bool ConfirmOverwrite(const UTF16String& inPath)
 {
     const UTF16String body =
@@ -143,9 +129,9 @@ bool KestrelSetupDialog::ReadPresetFile(UTF16View inPath, bool inValidateOnly)
     preset->mTrackCount = Options().mTrackCount;
     preset->mOriginalWidth = Options().mOriginalWidth;
     preset->mOriginalHeight = Options().mOriginalHeight;
-    // Only its HDR mode can still be wrong here, and it takes the clip's own.
+    // Only its HDR mode can still be wrong here, and it takes the clip's own. Numbers beyond the controls are kept,
+    // as those of a stored record are: the controls show their ends, and the SDK develops no more than that.
     MakeSaneRecord(mDataExchange->mClip, *preset);
-    KeepWithinControls(mLegacyControls, mVPP2Controls, *preset);
     Options() = *preset;
     KeepBlendOfRecord();
     return true;
