@@ -176,6 +176,25 @@ TEST_P(RawRoad, NothingThatIsRefusedIsTracedAsCached)
     EXPECT_EQ(countCaching(2), 1) << "the aborted job's, and none for the one that the SDK refused";
 }
 
+TEST_P(RawRoad, AWaitingJobThatAnotherDisplacesIsRefusedAndNotTracedAsCached)
+{
+    // A job of the importer's waits behind its aborted one, and is aborted in its turn while the importer still
+    // wants its frame. An equal request of another importer's then takes its place.
+    const Host::AsyncImporter second(mClip);
+    InitiateAndHold(mRequest);
+    mImporter->Cancel(mRequest);
+    mImporter->Initiate(mRequest);
+    mModule.Call(8, nullptr, mClip.GetInstance());
+    EXPECT_EQ(second.Initiate(mRequest), 0);
+
+    mFaults.Release(mDecodeSite);
+    EXPECT_TRUE(AwaitFrame(mRequest));
+    WaitUntilIdle();
+    EXPECT_EQ(mLog.Count("Submitting " + mDecoderName + " for frame 1\r\n"), 2);
+    EXPECT_EQ(mLog.Count("Caching " + mDecoderName + " frame 1\r\n"), 2)
+        << "the cancelled job's and the frame that was decoded, none for the displaced one";
+}
+
 TEST_P(RawRoad, TheLastJobTakesItsCoordinatorWithItInsideItsOwnBatch)
 {
     InitiateAndHold(mRequest);

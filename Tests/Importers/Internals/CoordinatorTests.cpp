@@ -96,7 +96,7 @@ TEST_F(Coordinator, AnAbortedJobFailsAndLaterOnesDoNot)
     mFaults.Release("sdk.decompress");
 
     EXPECT_EQ(AwaitFailure(inFlight), "F865001E Vireo SDK decode failed with status: 11");
-    EXPECT_EQ(AwaitFailure(displaced), "F865001E Vireo SDK decode failed with status: 11");
+    EXPECT_EQ(AwaitFailure(displaced), "A00F000F Replaced by an equal request while waiting for an aborted job");
     EXPECT_EQ(AwaitFailure(last), "");
 }
 

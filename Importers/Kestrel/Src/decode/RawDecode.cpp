@@ -38,34 +38,12 @@ VireoSDK::DecodeStatus TrySubmit(RawDecodeJob& ioJob)
     }
 }
 
-config::vela_exception MakeRefusal(const std::string& inMessage)
-{
-    return config::vela_exception(inMessage, kResultRefused);
-}
-
 /// A refused job never reached the decoder, so there is nothing that could be cached.
-bool WasRefused(const FrameFutureView& inResult)
+FrameFuture ThenCache(const FrameFuture& inDecoded, const DecodeParams& inParams, std::string_view inDecoderName,
+                      RawDecodeJob::RefusalMark inRefused)
 {
-    if (!inResult.HasFailed())
-        return false;
-    try
-    {
-        inResult.GetValue();
-    }
-    catch (const config::vela_exception& failure)
-    {
-        return failure.GetResult() == kResultRefused;
-    }
-    catch (...)
-    {
-    }
-    return false;
-}
-
-FrameFuture ThenCache(const FrameFuture& inDecoded, const DecodeParams& inParams, std::string_view inDecoderName)
-{
-    return inDecoded.MakeContinuation([inParams, inDecoderName](const FrameFutureView& inResult) {
-        if (!WasRefused(inResult))
+    return inDecoded.MakeContinuation([inParams, inDecoderName, inRefused](const FrameFutureView& inResult) {
+        if (!*inRefused)
             VELA_TRACE(kTraceCoordinator, 8, "Caching " << inDecoderName << " frame " << inParams.mFrameNumber);
         HC::VideoFrameRef frame = inResult.GetValue();
         AddToFrameCache(inParams, frame, inDecoderName);
@@ -110,7 +88,7 @@ FrameFuture VireoDecodeCoordinator::CreateBayeredDecode(const DecodeParams& inPa
     if (!job->mPreflightOK)
         return MakeFailedDecode("Preflight failed - memory allocation failure", kResultOutOfMemory);
     job->mCallback = &DecodeCompletionCallback;
-    FrameFuture requested = ThenCache(decoded, inParams, Job::kNames.mDecoder);
+    FrameFuture requested = ThenCache(decoded, inParams, Job::kNames.mDecoder, job->GetRefusalMark());
     job->mRequester = requested.GetCancellationHandle();
 
     const Admission admission = AdmitJob(job);
@@ -119,8 +97,7 @@ FrameFuture VireoDecodeCoordinator::CreateBayeredDecode(const DecodeParams& inPa
         VELA_TRACE(kTraceCoordinator, 7,
                    "Job already in flight for frame " << frameNumber
                                                       << " (identifier collision) - skipping duplicate submission");
-        // Failed rather than dropped, so that its caching step, already attached, knows it for a refusal.
-        job->mPromise.SetException(MakeRefusal("Duplicate job already in flight"));
+        job->Refuse("Duplicate job already in flight");
         return decoded;
     }
     if (admission == Admission::SubmitNow)
@@ -146,7 +123,7 @@ VireoDecodeCoordinator::Admission VireoDecodeCoordinator::AdmitJob(const JobPtr&
     const JobPtr displaced = std::exchange(inFlight.mSuccessor, inJob);
     lock.unlock();
     if (displaced)
-        displaced->mPromise.SetException(MakeDecodeFailure(VireoSDK::kStatusAborted));
+        displaced->Refuse("Replaced by an equal request while waiting for an aborted job");
     return Admission::AfterAbortedJob;
 }
 
@@ -163,7 +140,7 @@ void VireoDecodeCoordinator::SubmitJob(JobPtr inJob)
         VELA_TRACE(kTraceCoordinator, 1,
                    "Failed to queue " << inJob->mNames.mDecoder << " for frame " << inJob->mFrameNumber
                                       << ", status: " << status);
-        inJob->mPromise.SetException(MakeRefusal("Vireo SDK rejected job, status: " + std::to_string(status)));
+        inJob->Refuse("Vireo SDK rejected job, status: " + std::to_string(status));
         inJob = refused ? refused->mSuccessor : nullptr;
     }
 }

@@ -31,6 +31,12 @@ RawDecodeJob::RawDecodeJob(const RawRoadNames& inNames, const DecodeParams& inPa
     mMode = CalculateDecodeMode(mClip->GetWidth(), inParams.mRequestedWidth);
 }
 
+void RawDecodeJob::Refuse(const std::string& inMessage) const
+{
+    mRefused->store(true);
+    mPromise.SetException(velacore::config::vela_exception(inMessage, velacore::kResultRefused));
+}
+
 bool RawDecodeJob::Preflight(const DecodeParams& inParams, std::uint64_t inOutputSize)
 {
     const BayeredFrameHeader header{

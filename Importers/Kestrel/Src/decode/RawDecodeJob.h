@@ -4,6 +4,8 @@
 #include "ThreadSafeClip.h"
 #include "VireoSDK/Decoders.h"
 
+#include <atomic>
+
 namespace Kestrel {
 
 class VireoDecodeCoordinator;
@@ -23,8 +25,16 @@ class RawDecodeJob : public VireoSDK::AsyncDecompressJob
 public:
     using FramePromise = velacore::async::Promise<HC::VideoFrameRef>;
 
+    /// Set before the job's promise fails as refused. The caching step that follows the promise may run after the
+    /// job has gone, so it holds this and not the job.
+    using RefusalMark = std::shared_ptr<const std::atomic<bool>>;
+
     virtual ~RawDecodeJob() = default;
     virtual VireoSDK::DecodeStatus SubmitToDecoder() = 0;
+
+    /// Fails the job, which has not reached the decoder (or which the decoder did not take): nothing of it is cached.
+    void Refuse(const std::string& inMessage) const;
+    RefusalMark GetRefusalMark() const { return mRefused; }
 
     const RawRoadNames& mNames;
     const std::shared_ptr<VireoDecodeCoordinator> mCoordinator;
@@ -47,6 +57,9 @@ protected:
 
     /// Makes the frame, writes its header and points the job at the memory behind it.
     bool Preflight(const DecodeParams& inParams, std::uint64_t inOutputSize);
+
+private:
+    const std::shared_ptr<std::atomic<bool>> mRefused = std::make_shared<std::atomic<bool>>(false);
 };
 
 template <class SdkDecoder, const RawRoadNames& Names>
