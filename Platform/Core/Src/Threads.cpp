@@ -124,9 +124,9 @@ private:
     std::shared_ptr<Gate> mGate = std::make_shared<Gate>();
 };
 
-/// Where the kernel lists this process's cgroups, and where it mounts their hierarchies.
+/// Where the kernel lists this process's cgroups, and the mounts that show their hierarchies.
 constexpr const char* kOwnCgroupList = "/proc/self/cgroup";
-constexpr const char* kCgroupRoot = "/sys/fs/cgroup";
+constexpr const char* kOwnMountInfo = "/proc/self/mountinfo";
 
 std::optional<unsigned> CountAffinityCores()
 {
@@ -140,7 +140,7 @@ std::optional<unsigned> CountAffinityCores()
 unsigned CountCores()
 {
     unsigned cores = CountAffinityCores().value_or(std::thread::hardware_concurrency());
-    if (const std::optional<unsigned> quota = CountQuotaCores(kOwnCgroupList, kCgroupRoot))
+    if (const std::optional<unsigned> quota = CountQuotaCores(kOwnCgroupList, kOwnMountInfo))
         cores = std::min(cores, *quota);
     return std::max(1u, cores);
 }
