@@ -21,7 +21,7 @@ bool HasCodec(const VireoSDK::Clip& inClip, std::string_view inCodec)
 
 ClipPtr MakeThreadSafeClip()
 {
-    return {new ThreadSafeClip, [](const ThreadSafeClip* inClip) {
+    return {new ClipWithPath, [](const ClipWithPath* inClip) {
                 const std::lock_guard lock(gClipMutex);
                 delete inClip;
             }};

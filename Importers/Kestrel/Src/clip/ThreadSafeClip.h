@@ -8,23 +8,23 @@
 namespace Kestrel {
 
 /// An SDK clip that knows the path it was loaded from, which the SDK does not tell. Only MakeThreadSafeClip makes one.
-class ThreadSafeClip final : public VireoSDK::Clip
+class ClipWithPath final : public VireoSDK::Clip
 {
 public:
     /// Empty until LoadClip has been given one.
     std::string_view GetPath() const { return mPath; }
 
 private:
-    ThreadSafeClip() = default;
+    ClipWithPath() = default;
     using VireoSDK::Clip::Load; ///< Through LoadClip, which keeps the path.
 
-    friend std::shared_ptr<ThreadSafeClip> MakeThreadSafeClip();
-    friend void LoadClip(const std::shared_ptr<ThreadSafeClip>& ioClip, std::string_view inPath);
+    friend std::shared_ptr<ClipWithPath> MakeThreadSafeClip();
+    friend void LoadClip(const std::shared_ptr<ClipWithPath>& ioClip, std::string_view inPath);
 
     std::string mPath;
 };
 
-using ClipPtr = std::shared_ptr<ThreadSafeClip>;
+using ClipPtr = std::shared_ptr<ClipWithPath>;
 
 /// An empty clip whose last owner, on whatever thread, destroys it under the process-wide clip mutex.
 ClipPtr MakeThreadSafeClip();
