@@ -1,9 +1,11 @@
 #include "DecodeTest.h"
 
+#include "Host/Playback.h"
 #include "VireoSDK/Settings.h"
 
 #include <chrono>
 #include <future>
+#include <sstream>
 #include <tuple>
 
 namespace Testing {
@@ -125,10 +127,10 @@ TEST_F(Lut, ASidecarThatKeepsChangingIsNotReadForEveryFrameAndItsChangesStillSho
     EXPECT_LE(count.Opens(), kReadsInALook * mostLooks());
 }
 
-TEST_F(Lut, WhileOneFrameReadsAChangedLutAgainTheOthersKeepToTheLastOne)
+TEST_F(Lut, AFrameThatStartsWhileAnotherReadsAChangedLutGetsTheNewOneWithoutReadingItAgain)
 {
-    // Only a hang takes this long.
-    static constexpr auto kHang = std::chrono::seconds(30);
+    // Far longer than a frame takes that need not wait.
+    static constexpr auto kMoment = std::chrono::milliseconds(500);
     WriteFile(mFolder / "clip.vmd", SidecarNaming("look.cube"));
     WriteFile(mFolder / "look.cube", ConstantLut(1, 0, 0));
     const FrameRequest request = WithLut(mClip, "SideCarLut");
@@ -139,15 +141,86 @@ TEST_F(Lut, WhileOneFrameReadsAChangedLutAgainTheOthersKeepToTheLastOne)
     mFaults.Hold("sdk.read-lut");
     std::future<std::uint32_t> renewing = std::async(std::launch::async, [&] { return FirstPixel(mClip, request); });
     EXPECT_TRUE(mFaults.WaitForCalls("sdk.read-lut", reads + 1));
-    std::future<std::uint32_t> other = std::async(std::launch::async, [&] { return FirstPixel(mClip, request); });
-    const bool otherAnswered = other.wait_for(kHang) == std::future_status::ready;
+    std::future<std::uint32_t> later = std::async(std::launch::async, [&] { return FirstPixel(mClip, request); });
+    const bool laterAnswered = later.wait_for(kMoment) == std::future_status::ready;
     mFaults.Release("sdk.read-lut");
 
-    EXPECT_TRUE(otherAnswered) << "it waited to read the file as well";
-    EXPECT_EQ(other.get(), kRed);
+    EXPECT_FALSE(laterAnswered) << "it kept to the LUT before";
     EXPECT_EQ(renewing.get(), kGreen);
-    EXPECT_EQ(FirstPixel(mClip, request), kGreen);
+    EXPECT_EQ(later.get(), kGreen);
     EXPECT_EQ(mFaults.Calls("sdk.read-lut"), reads + 1);
+}
+
+TEST_F(Lut, APlaybackWhileItsSidecarsLutIsReplacedChangesLookOnce)
+{
+    // A LUT that takes a while to read, so that frames keep coming meanwhile.
+    constexpr int kLargeLutEdge = 33;
+    constexpr std::uint32_t kLoops = 20;
+    constexpr std::size_t kReplacedAfter = 12;
+    const auto largeLut = [](float inRed, float inGreen, float inBlue) {
+        std::ostringstream text;
+        text << "LUT_3D_SIZE " << kLargeLutEdge << '\n';
+        for (int entry = 0; entry < kLargeLutEdge * kLargeLutEdge * kLargeLutEdge; ++entry)
+            text << inRed << ' ' << inGreen << ' ' << inBlue << '\n';
+        return text.str();
+    };
+    const std::string look = mFolder / "look.cube";
+    const std::string blue = largeLut(0, 0, 1);
+    Host::Clip& clip = OpenClip(MakeClip(SmallClip(), "played.vrw"));
+    WriteFile(mFolder / "played.vmd", SidecarNaming("look.cube"));
+    clip.LoadOptions(WithLut(clip, "SideCarLut").mOptions);
+
+    for (const bool inPlace : {false, true})
+    {
+        SCOPED_TRACE(inPlace ? "written in place" : "renamed");
+        WriteFile(look, ConstantLut(1, 0, 0));
+        std::vector<std::uint32_t> looks;
+        Host::Play(clip, {.mLoops = kLoops}, [&](const HC::VideoFrameRef& inFrame) {
+            looks.push_back(Peek<std::uint32_t>(BytesOf(inFrame), 0));
+            if (looks.size() != kReplacedAfter)
+                return;
+            if (inPlace)
+                WriteFile(look, blue);
+            else
+                std::filesystem::rename(WriteFile(mFolder / "new.cube", blue), look);
+        });
+
+        const auto firstBlue = std::ranges::find(looks, kBlue);
+        EXPECT_NE(firstBlue, looks.end());
+        EXPECT_EQ(std::count(looks.begin(), firstBlue, kRed), firstBlue - looks.begin());
+        EXPECT_EQ(std::count(firstBlue, looks.end(), kBlue), looks.end() - firstBlue);
+    }
+}
+
+TEST_F(Lut, AFrameThatIsAskedForLaterNeverGetsAnOlderLutThoughItsWorkerStartsSooner)
+{
+    WriteFile(mFolder / "clip.vmd", SidecarNaming("look.cube"));
+    WriteFile(mFolder / "look.cube", ConstantLut(1, 0, 0));
+    FrameRequest developed = WithLut(mClip, "SideCarLut");
+    FrameRequest raw = developed;
+    raw.mFormat.mPixelFormat = CvPixelFormat::RawCPU;
+    raw.mFrameNumber = 1;
+    const auto handleOf = [](const HC::VideoFrameRef& inFrame) {
+        return Peek<SdkLutHandle>(BytesOf(inFrame), 48 + 368);
+    };
+    const SdkLutHandle red = handleOf(mClip.GetFrame(raw));
+    GetFrameCache().Clear();
+
+    // The developed frame waits for its memory; the raw one asks for its LUT before it does.
+    const Host::AsyncImporter importer(mClip);
+    const int frames = mFaults.Calls("media.frame");
+    mFaults.Hold("media.frame");
+    EXPECT_EQ(importer.Initiate(developed), 0);
+    EXPECT_TRUE(mFaults.WaitForCalls("media.frame", frames + 1));
+    std::future<int> initiated = std::async(std::launch::async, [&] { return importer.Initiate(raw); });
+    EXPECT_TRUE(mFaults.WaitForCalls("media.frame", frames + 2));
+    std::filesystem::rename(WriteFile(mFolder / "new.cube", ConstantLut(0, 0, 1)), mFolder / "look.cube");
+    mFaults.Release("media.frame");
+
+    EXPECT_EQ(initiated.get(), 0);
+    EXPECT_EQ(Peek<std::uint32_t>(BytesOf(AwaitFrame(developed)), 0), kRed);
+    EXPECT_EQ(handleOf(AwaitFrame(raw)), red);
+    EXPECT_EQ(FirstPixel(mClip, developed), kBlue);
 }
 
 TEST_F(Lut, ASidecarsLutThatCannotBeLoadedIsTracedOnceForEachClip)

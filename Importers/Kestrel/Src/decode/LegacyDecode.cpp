@@ -73,30 +73,29 @@ TargetFrame CreateTargetFrame(const DecodeParams& inParams)
     return {videoFrame, decodedImageBuffer, decodedImageRowBytes};
 }
 
-VireoSDK::DecodeStatus Develop(const ClipPtr& inClip, const DecodeParams& inParams, const DecodedLayout& inLayout,
+VireoSDK::DecodeStatus Develop(const VireoSDK::Clip& inClip, const DecodeParams& inParams,
+                               const SdkImageProcessingSettings& inSettings, const DecodedLayout& inLayout,
                                void* outBuffer)
 {
-    const VireoSDK::Clip& clip = *inClip;
     const ImportOptions& options = inParams.mOptions;
-    const SdkImageProcessingSettings settings = MakeDecodeSettings(inClip, options);
     SdkDecodeJob job{
         .mMode = GetDecodeModeForWidth(inLayout.mPixelType != SdkPixelType::BGRA8,
-                                       static_cast<std::int32_t>(clip.GetWidth()),
+                                       static_cast<std::int32_t>(inClip.GetWidth()),
                                        static_cast<std::int32_t>(inParams.mRequestedWidth)),
         .mPixelType = inLayout.mPixelType,
         .mBuffer = outBuffer,
         .mBufferSize = inLayout.mSize,
-        .mSettings = &settings,
+        .mSettings = &inSettings,
     };
 
-    if (clip.GetVideoTrackCount() != 2 || clip.GetMetadataInt("hdr_mode") != kMetadataHDRModeTwoExposures)
-        return clip.DecodeVideoFrame(inParams.mFrameNumber, job);
+    if (inClip.GetVideoTrackCount() != 2 || inClip.GetMetadataInt("hdr_mode") != kMetadataHDRModeTwoExposures)
+        return inClip.DecodeVideoFrame(inParams.mFrameNumber, job);
     if (options.mHDRMode >= KestrelClient::kHDRFirstTrack)
-        return clip.DecodeVideoFrame(options.mHDRMode - KestrelClient::kHDRFirstTrack, inParams.mFrameNumber, job);
+        return inClip.DecodeVideoFrame(options.mHDRMode - KestrelClient::kHDRFirstTrack, inParams.mFrameNumber, job);
 
     const SdkHdrProcessingSettings blend = MakeHdrBlendSettings(options);
     job.mHdrSettings = &blend;
-    return clip.DecodeVideoFrame(inParams.mFrameNumber, job);
+    return inClip.DecodeVideoFrame(inParams.mFrameNumber, job);
 }
 
 void CopyIntoFrame(const DecodeParams& inParams, const void* inPixels, std::int32_t inRowBytes,
@@ -114,6 +113,7 @@ void CopyIntoFrame(const DecodeParams& inParams, const void* inPixels, std::int3
 }
 
 HC::VideoFrameRef DecodeOnWorker(const ClipPtr& inClip, const DecodeParams& inParams,
+                                 const SdkImageProcessingSettings& inSettings,
                                  const async::CancellationHandle& inCancellation)
 {
     const debug::tracerecorder::ScopedBlock block(kDecodeBlockSink, "LegacyCPUDecode",
@@ -128,7 +128,7 @@ HC::VideoFrameRef DecodeOnWorker(const ClipPtr& inClip, const DecodeParams& inPa
     const QR_TransientBlock tempDecodeBuffer(layout.mSize);
     VELA_THROW_IF(!tempDecodeBuffer.IsValid(), kNoTempBuffer);
 
-    const VireoSDK::DecodeStatus status = Develop(inClip, inParams, layout, tempDecodeBuffer.Get());
+    const VireoSDK::DecodeStatus status = Develop(*inClip, inParams, inSettings, layout, tempDecodeBuffer.Get());
     VELA_THROW_IF(status != VireoSDK::kStatusOK,
                   "Vireo SDK DecodeVideoFrame failed, status: " + std::to_string(status));
 
@@ -150,10 +150,13 @@ FrameFuture VireoDecodeCoordinator::CreateLegacyCPUDecode(const DecodeParams& in
 
     // One copy for both steps: a cancelled request stays in the queue until a worker gets to it.
     const auto params = std::make_shared<const DecodeParams>(inParams);
+    // Here rather than on the worker, so that the LUT follows the order of the requests, as on the raw roads: workers
+    // start their frames in no set order.
+    const SdkImageProcessingSettings settings = MakeDecodeSettings(clip, inParams.mOptions);
 
     const FrameFuture decoded = async::AsyncWithCancelAndExecutorAndContinuationExecutor(
-        mCPUExecutor, mCPUExecutor, [clip, params](const async::CancellationHandle& inCancellation) {
-            return DecodeOnWorker(clip, *params, inCancellation);
+        mCPUExecutor, mCPUExecutor, [clip, params, settings](const async::CancellationHandle& inCancellation) {
+            return DecodeOnWorker(clip, *params, settings, inCancellation);
         });
 
     return decoded.MakeContinuation([params](const FrameFutureView& inResult) {

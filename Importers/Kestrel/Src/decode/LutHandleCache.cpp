@@ -9,6 +9,7 @@
 #include "velacore/Strings.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -59,11 +60,19 @@ struct SidecarLut
     LoadedFile mSidecar;
     LoadedFile mLut;
     SdkLutHandle mHandle = 0;
-    bool mIsBeingRenewed = false; ///< A frame is looking at the files again; the others keep to this answer.
+
+    bool IsUpToDate() const { return mSidecar.IsUnchanged() && mLut.IsUnchanged(); }
+};
+
+/// What a clip's frames know of its sidecar's LUT.
+struct ClipSidecarLut
+{
+    std::optional<SidecarLut> mAnswer; ///< None before the first look.
+    bool mIsBeingRenewed = false;      ///< A frame is looking at the files again; the others wait for its answer.
 };
 
 /// By the clip itself, not its path: a clip replaced at the path may name another LUT.
-using SidecarLuts = std::map<std::weak_ptr<VireoSDK::Clip>, SidecarLut, std::owner_less<>>;
+using SidecarLuts = std::map<std::weak_ptr<VireoSDK::Clip>, ClipSidecarLut, std::owner_less<>>;
 
 /// What a path came to before.
 struct KnownPath
@@ -124,30 +133,39 @@ public:
     {
         const std::lock_guard lock(mMutex);
         const auto entry = mSidecarLuts.find(inClip);
-        return entry != mSidecarLuts.end() ? std::optional(entry->second) : std::nullopt;
+        return entry != mSidecarLuts.end() ? entry->second.mAnswer : std::nullopt;
     }
 
-    /// False when another frame is renewing the clip's answer already.
+    /// False when another frame is renewing the clip's answer already. Forgets the clips that have gone.
     bool ClaimRenewal(const ClipPtr& inClip)
     {
         const std::lock_guard lock(mMutex);
-        const auto entry = mSidecarLuts.find(inClip);
-        return entry == mSidecarLuts.end() || !std::exchange(entry->second.mIsBeingRenewed, true);
-    }
-
-    void DropRenewal(const ClipPtr& inClip)
-    {
-        const std::lock_guard lock(mMutex);
-        if (const auto entry = mSidecarLuts.find(inClip); entry != mSidecarLuts.end())
-            entry->second.mIsBeingRenewed = false;
-    }
-
-    /// Forgets the clips that have gone.
-    void KeepSidecarLut(const ClipPtr& inClip, SidecarLut inLut)
-    {
-        const std::lock_guard lock(mMutex);
         std::erase_if(mSidecarLuts, [](const auto& inEntry) { return inEntry.first.expired(); });
-        mSidecarLuts.insert_or_assign(inClip, std::move(inLut));
+        return !std::exchange(mSidecarLuts[inClip].mIsBeingRenewed, true);
+    }
+
+    /// The answer of the renewal under way, once it is kept; none when it was given up and there was none before.
+    std::optional<SidecarLut> AwaitRenewal(const ClipPtr& inClip)
+    {
+        std::unique_lock lock(mMutex);
+        const auto entry = mSidecarLuts.find(inClip);
+        if (entry == mSidecarLuts.end())
+            return std::nullopt;
+        mRenewed.wait(lock, [&] { return !entry->second.mIsBeingRenewed; });
+        return entry->second.mAnswer;
+    }
+
+    /// Ends a claim, with a new answer or without.
+    void EndRenewal(const ClipPtr& inClip, std::optional<SidecarLut> inLut)
+    {
+        {
+            const std::lock_guard lock(mMutex);
+            ClipSidecarLut& known = mSidecarLuts[inClip];
+            known.mIsBeingRenewed = false;
+            if (inLut)
+                known.mAnswer = std::move(inLut);
+        }
+        mRenewed.notify_all();
     }
 
 private:
@@ -159,9 +177,10 @@ private:
     }
 
     std::mutex mMutex;
+    std::condition_variable mRenewed;
     std::unordered_map<ImmutableString, SdkLutHandle> mHandles;
     std::unordered_map<ImmutableString, LoadedFile> mFailures;
-    SidecarLuts mSidecarLuts;
+    SidecarLuts mSidecarLuts; ///< An entry is not erased while its clip lives, so waiters may keep to it.
 };
 
 /// The stamps come first: a file that changes while it is loaded is then looked at again next time.
@@ -178,6 +197,17 @@ LoadedFile StampFile(UTF16String inPath, const LoadedFile* inBefore)
     return file;
 }
 
+/// A file that cannot be read while it still changes may be only half written. While a file is cut short, its size
+/// may show the change before its time does.
+bool IsBeingWritten(const LoadedFile& inNow, const LoadedFile& inBefore)
+{
+    if (inNow.mPath != inBefore.mPath || !inNow.mStamp || !inNow.mStamp->mExists)
+        return false;
+    const bool isTimeBehind =
+        inBefore.mStamp && inBefore.mStamp->mChangedNanoseconds == inNow.mStamp->mChangedNanoseconds;
+    return !inNow.mHadSettled || isTimeBehind;
+}
+
 /// The file of the LUT that the camera recorded, which the clip's settings carry when its sidecar names none.
 UTF16String GetCameraLutFile(const VireoSDK::Clip& inClip, std::string_view inClipPath)
 {
@@ -187,53 +217,58 @@ UTF16String GetCameraLutFile(const VireoSDK::Clip& inClip, std::string_view inCl
     return velacore::UTF8ToUTF16((std::filesystem::path(inClipPath).parent_path() / name).native());
 }
 
-/// Gives up a claim to renew, when there is one, if its holder did not come to keep an answer.
+/// Ends a claim to renew, without an answer if its holder did not come to keep one.
 class RenewalClaim
 {
 public:
-    RenewalClaim(LutHandleCache& ioCache, const ClipPtr& inClip, bool inIsClaimed)
-        : mCache(ioCache), mClip(inClip), mIsClaimed(inIsClaimed)
-    {
-    }
+    RenewalClaim(LutHandleCache& ioCache, const ClipPtr& inClip) : mCache(ioCache), mClip(inClip) {}
     RenewalClaim(const RenewalClaim&) = delete;
     ~RenewalClaim()
     {
-        if (mIsClaimed && !mIsKept)
-            mCache.DropRenewal(mClip);
+        if (!mIsKept)
+            mCache.EndRenewal(mClip, std::nullopt);
     }
 
     void Keep(SidecarLut inLut)
     {
-        mCache.KeepSidecarLut(mClip, std::move(inLut));
         mIsKept = true;
+        mCache.EndRenewal(mClip, std::move(inLut));
     }
 
 private:
     LutHandleCache& mCache;
     const ClipPtr& mClip;
-    bool mIsClaimed;
     bool mIsKept = false;
 };
 
 /// Looks at the sidecar and its LUT again only when either has changed, so that a frame costs a look at each. Of the
-/// frames that find a change, one looks; the first frames of a clip all look, as none has an answer to keep to.
+/// frames that find a change, one looks, and those that come while it does wait for its answer: a frame that starts
+/// after another never gets an older LUT than that one did.
 SdkLutHandle ResolveSidecarLut(LutHandleCache& ioCache, const ClipPtr& inClip)
 {
     const std::string clipPath(GetClipPath(inClip));
     if (clipPath.empty())
         return LoadLutForPath(*inClip, KestrelClient::kSidecarLutPath);
 
-    const std::optional<SidecarLut> known = ioCache.FindSidecarLut(inClip);
-    if (known && ((known->mSidecar.IsUnchanged() && known->mLut.IsUnchanged()) || !ioCache.ClaimRenewal(inClip)))
+    if (const std::optional<SidecarLut> known = ioCache.FindSidecarLut(inClip); known && known->IsUpToDate())
+        return known->mHandle;
+    while (!ioCache.ClaimRenewal(inClip))
+        if (const std::optional<SidecarLut> renewed = ioCache.AwaitRenewal(inClip))
+            return renewed->mHandle;
+
+    RenewalClaim claim(ioCache, inClip);
+    const std::optional<SidecarLut> known = ioCache.FindSidecarLut(inClip); // As the last renewal left it.
+    if (known && known->IsUpToDate())
         return known->mHandle;
 
-    RenewalClaim claim(ioCache, inClip, known.has_value());
     SidecarLut renewed;
     renewed.mSidecar = StampFile(GetSidecarPath(clipPath), known ? &known->mSidecar : nullptr);
     const UTF16String named = GetLutPathOfSidecar(renewed.mSidecar.mPath);
     renewed.mLut =
         StampFile(named.empty() ? GetCameraLutFile(*inClip, clipPath) : named, known ? &known->mLut : nullptr);
     renewed.mHandle = LoadLutForPath(*inClip, KestrelClient::kSidecarLutPath);
+    if (renewed.mHandle == 0 && known && IsBeingWritten(renewed.mLut, known->mLut) && LutName::Of(known->mHandle))
+        renewed.mHandle = known->mHandle; // Until it is whole, or has settled as it is.
 
     const bool wasAlreadyMissing = known && known->mHandle == 0 && known->mLut.mPath == named;
     if (renewed.mHandle == 0 && !named.empty() && !wasAlreadyMissing)
