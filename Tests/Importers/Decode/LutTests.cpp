@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 namespace Testing {
@@ -31,6 +32,16 @@ protected:
     static std::uint32_t FirstPixel(const Host::Clip& inClip, const FrameRequest& inRequest)
     {
         return Peek<std::uint32_t>(BytesOf(inClip.GetFrame(inRequest)), 0);
+    }
+
+    /// A request for the LUT of the clip's sidecar, which has been red for one frame so far.
+    FrameRequest ShowRedThroughSidecar() const
+    {
+        WriteFile(mFolder / "clip.vmd", SidecarNaming("look.cube"));
+        WriteFile(mFolder / "look.cube", ConstantLut(1, 0, 0));
+        const FrameRequest request = WithLut(mClip, "SideCarLut");
+        EXPECT_EQ(FirstPixel(mClip, request), kRed);
+        return request;
     }
 
     const std::string mRed = WriteFile(mFolder / "red.cube", ConstantLut(1, 0, 0));
@@ -127,14 +138,23 @@ TEST_F(Lut, ASidecarThatKeepsChangingIsNotReadForEveryFrameAndItsChangesStillSho
     EXPECT_LE(count.Opens(), kReadsInALook * mostLooks());
 }
 
+TEST_F(Lut, AChangeRightAfterALookAtASettledFileShowsAtOnce)
+{
+    // Longer than a file takes to settle.
+    static constexpr auto kSettled = std::chrono::milliseconds(3300);
+    const FrameRequest request = ShowRedThroughSidecar();
+
+    std::this_thread::sleep_for(kSettled);
+    EXPECT_EQ(FirstPixel(mClip, request), kRed); // Looks again, as the files had not settled at the first look.
+    WriteFile(mFolder / "look.cube", ConstantLut(0, 1, 0));
+    EXPECT_EQ(FirstPixel(mClip, request), kGreen);
+}
+
 TEST_F(Lut, AFrameThatStartsWhileAnotherReadsAChangedLutGetsTheNewOneWithoutReadingItAgain)
 {
     // Far longer than a frame takes that need not wait.
     static constexpr auto kMoment = std::chrono::milliseconds(500);
-    WriteFile(mFolder / "clip.vmd", SidecarNaming("look.cube"));
-    WriteFile(mFolder / "look.cube", ConstantLut(1, 0, 0));
-    const FrameRequest request = WithLut(mClip, "SideCarLut");
-    EXPECT_EQ(FirstPixel(mClip, request), kRed);
+    const FrameRequest request = ShowRedThroughSidecar();
 
     WriteFile(mFolder / "look.cube", ConstantLut(0, 1, 0));
     const int reads = mFaults.Calls("sdk.read-lut");

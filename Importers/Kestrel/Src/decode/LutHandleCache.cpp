@@ -193,7 +193,7 @@ LoadedFile StampFile(UTF16String inPath, const LoadedFile* inBefore)
         return file;
     file.mStamp = GetFileStamp(file.mPath);
     file.mHadSettled = file.mStamp && velacore::utility::FileUtils::IsSettled(*file.mStamp);
-    file.mKeepsChanging = inBefore && inBefore->mPath == file.mPath && !inBefore->mHadSettled;
+    file.mKeepsChanging = !file.mHadSettled && inBefore && inBefore->mPath == file.mPath && !inBefore->mHadSettled;
     return file;
 }
 
