@@ -3,7 +3,10 @@
 #include "Host/Playback.h"
 #include "VireoSDK/Settings.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <climits>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -243,23 +246,51 @@ TEST_F(Lut, AFrameThatIsAskedForLaterNeverGetsAnOlderLutThoughItsWorkerStartsSoo
     EXPECT_EQ(FirstPixel(mClip, developed), kBlue);
 }
 
-TEST_F(Lut, ASidecarsLutThatCannotBeLoadedIsTracedOnceForEachClip)
+TEST_F(Lut, EachLutThatCannotBeLoadedIsTracedWithItsReasonOnceForEachChangeOfItsFile)
 {
+    // Longer than the system takes.
+    const std::string tooLong = std::string(PATH_MAX, 'd') + ".cube";
     const std::string missing = mFolder / "looks/missing.cube";
     const std::string broken = WriteFile(mFolder / "broken.cube", "LUT_3D_SIZE 2\n");
-    WriteFile(mFolder / "clip.vmd", SidecarNaming(missing));
-    WriteFile(mFolder / "other.vmd", SidecarNaming("broken.cube"));
-    const Host::Clip& other = OpenClip(MakeClip(SmallClip(), "other.vrw"));
-    for (int frame = 0; frame < 3; ++frame)
+    const std::string pipe = mFolder / "pipe.cube";
+    ASSERT_EQ(mkfifo(pipe.c_str(), S_IRWXU), 0);
+    const struct
     {
-        EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, "SideCarLut")), mUngraded);
-        EXPECT_EQ(FirstPixel(other, WithLut(other, "SideCarLut")), mUngraded);
+        std::string mPath;
+        bool mBySidecar;
+        std::string mReason;
+    } kCases[] = {
+        {missing, true, "no such file or folder"},
+        {tooLong, true, "its path is longer than the system takes"},
+        {broken, true, "it holds no LUT that can be read"},
+        {missing, false, "no such file or folder"},
+        {broken, false, "it holds no LUT that can be read"},
+        {pipe, false, "not usable as a file"},
+        {"/dev/zero", false, "only a .cube file is loaded"},
+        {mFolder / "look.txt", false, "only a .cube file is loaded"},
+    };
+
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.mReason);
+        const std::string name = "clip" + std::to_string(&test - kCases);
+        const Host::Clip& clip = OpenClip(MakeClip(SmallClip(), name + ".vrw"));
+        if (test.mBySidecar)
+            WriteFile(mFolder / (name + ".vmd"), SidecarNaming(test.mPath));
+        const FrameRequest request = WithLut(clip, test.mBySidecar ? "SideCarLut" : test.mPath);
+        const std::string namer = test.mBySidecar ? "sidecar names" : "settings name";
+        const std::string trace = "VireoDecodeCoordinator: The LUT that the clip's " + namer + " cannot be loaded (" +
+                                  test.mReason + "): " + test.mPath + "\r\n";
+        const int before = mLog.Count(trace);
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_EQ(FirstPixel(clip, request), mUngraded);
+        EXPECT_EQ(mLog.Count(trace), before + 1);
     }
 
-    const std::string trace = "VireoDecodeCoordinator: The LUT that the clip's sidecar names cannot be loaded: ";
-    EXPECT_EQ(mLog.Count(trace), 2);
-    EXPECT_EQ(mLog.Count(trace + missing + "\r\n"), 1);
-    EXPECT_EQ(mLog.Count(trace + broken + "\r\n"), 1);
+    WriteFile(broken, "LUT_3D_SIZE 3\n");
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, broken)), mUngraded);
+    EXPECT_EQ(mLog.Count("settings name cannot be loaded (it holds no LUT that can be read): " + broken), 2);
 }
 
 TEST_F(Lut, ARawHeaderCarriesALiveHandle)

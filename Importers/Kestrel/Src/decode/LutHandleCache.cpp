@@ -3,7 +3,9 @@
 #include "ClipFiles.h"
 #include "ClipSettings.h"
 #include "DecodeRoads.h"
+#include "Kiln/Paths.h"
 #include "SettingsConversion.h"
+#include "UnloadableLut.h"
 #include "velacore/FileUtils.h"
 #include "velacore/Immortal.h"
 #include "velacore/Strings.h"
@@ -21,6 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using velacore::UTF16String;
+using velacore::UTF16ToUTF8;
 using velacore::utility::ImmutableString;
 using velacore::utility::FileUtils::FileStamp;
 using velacore::utility::FileUtils::GetFileStamp;
@@ -59,6 +62,7 @@ struct SidecarLut
 {
     LoadedFile mSidecar;
     LoadedFile mLut;
+    UTF16String mNamed; ///< The LUT that the sidecar names, also by a path that is refused; empty for none.
     SdkLutHandle mHandle = 0;
 
     bool IsUpToDate() const { return mSidecar.IsUnchanged() && mLut.IsUnchanged(); }
@@ -114,19 +118,23 @@ public:
         return known;
     }
 
-    /// Of two threads that loaded the same path, the first one's handle stays.
-    void Add(const ImmutableString& inPath, SdkLutHandle inHandle, LoadedFile inFile)
+    /// Of two threads that loaded the same path, the first one's handle stays. True for a failure that is new: the
+    /// file had not failed as it is now.
+    bool Add(const ImmutableString& inPath, SdkLutHandle inHandle, LoadedFile inFile)
     {
         const std::lock_guard lock(mMutex);
         if (inHandle != 0)
         {
             mHandles.try_emplace(inPath, inHandle);
             mFailures.erase(inPath);
+            return false;
         }
-        else if (!mHandles.contains(inPath))
-        {
-            mFailures.insert_or_assign(inPath, std::move(inFile));
-        }
+        if (mHandles.contains(inPath))
+            return false;
+        const auto before = mFailures.find(inPath);
+        const bool isNew = before == mFailures.end() || before->second.mStamp != inFile.mStamp;
+        mFailures.insert_or_assign(inPath, std::move(inFile));
+        return isNew;
     }
 
     std::optional<SidecarLut> FindSidecarLut(const ClipPtr& inClip)
@@ -217,6 +225,21 @@ UTF16String GetCameraLutFile(const VireoSDK::Clip& inClip, std::string_view inCl
     return velacore::UTF8ToUTF16((std::filesystem::path(inClipPath).parent_path() / name).native());
 }
 
+/// Once for each change of the sidecar's LUT or of its file. A path that is refused is only read from the sidecar now,
+/// as a sidecar that names one is rare.
+void TraceSidecarLutFailure(SidecarLut& ioRenewed, const UTF16String& inNamed, const SidecarLut* inKnown)
+{
+    ioRenewed.mNamed = inNamed.empty() ? ReadVmdCreativeLutPath(ioRenewed.mSidecar.mPath) : inNamed;
+    const bool wasTraced = inKnown && inKnown->mHandle == 0 && inKnown->mNamed == ioRenewed.mNamed &&
+                           inKnown->mLut.mStamp == ioRenewed.mLut.mStamp;
+    if (ioRenewed.mNamed.empty() || wasTraced)
+        return;
+    const UTF16String folder = Kiln::PathUtils::GetFullDirectoryPart(ioRenewed.mSidecar.mPath);
+    VELA_TRACE(kTraceCoordinator, 1,
+               "The LUT that the clip's sidecar names cannot be loaded ("
+                   << DescribeUnloadableLut(ioRenewed.mNamed, folder) << "): " << UTF16ToUTF8(ioRenewed.mNamed));
+}
+
 /// Ends a claim to renew, without an answer if its holder did not come to keep one.
 class RenewalClaim
 {
@@ -269,11 +292,8 @@ SdkLutHandle ResolveSidecarLut(LutHandleCache& ioCache, const ClipPtr& inClip)
     renewed.mHandle = LoadLutForPath(*inClip, KestrelClient::kSidecarLutPath);
     if (renewed.mHandle == 0 && known && IsBeingWritten(renewed.mLut, known->mLut) && LutName::Of(known->mHandle))
         renewed.mHandle = known->mHandle; // Until it is whole, or has settled as it is.
-
-    const bool wasAlreadyMissing = known && known->mHandle == 0 && known->mLut.mPath == named;
-    if (renewed.mHandle == 0 && !named.empty() && !wasAlreadyMissing)
-        VELA_TRACE(kTraceCoordinator, 1,
-                   "The LUT that the clip's sidecar names cannot be loaded: " << velacore::UTF16ToUTF8(named));
+    if (renewed.mHandle == 0)
+        TraceSidecarLutFailure(renewed, named, known ? &*known : nullptr);
     const SdkLutHandle handle = renewed.mHandle;
     claim.Keep(std::move(renewed));
     return handle;
@@ -286,7 +306,11 @@ SdkLutHandle ResolveLutPath(LutHandleCache& ioCache, const VireoSDK::Clip& inCli
         return *known.mHandle;
     LoadedFile file = StampFile(velacore::UTF8ToUTF16(inPath), known.mFailure ? &*known.mFailure : nullptr);
     const SdkLutHandle handle = LoadLutForPath(inClip, inPath);
-    ioCache.Add(inPath, handle, std::move(file));
+    const UTF16String path = file.mPath;
+    if (ioCache.Add(inPath, handle, std::move(file)))
+        VELA_TRACE(kTraceCoordinator, 1,
+                   "The LUT that the clip's settings name cannot be loaded (" << DescribeUnloadableLut(path)
+                                                                              << "): " << inPath);
     return handle;
 }
 

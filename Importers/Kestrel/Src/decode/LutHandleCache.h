@@ -10,8 +10,9 @@ namespace Kestrel {
 /// changed. The sidecar's LUT follows the clip's sidecar and the file that it or the camera names: a frame looks at
 /// their stamps, and a file that keeps changing is read again at most every quarter of a second, by one frame while
 /// those that come meanwhile wait for its answer: a frame that is resolved after another never gets an older LUT.
-/// A LUT file that cannot be read while it still changes keeps the look before. A LUT that a clip's sidecar names and
-/// that cannot be loaded is traced once for that clip. For any thread; it may wait for another thread's look.
+/// A LUT file that cannot be read while it still changes keeps the look before. A LUT that the record or a clip's
+/// sidecar names and that cannot be loaded is traced at level 1, with its path and why, once for each change of its
+/// file. For any thread; it may wait for another thread's look.
 void ResolveLutHandle(const ClipPtr& inClip, const ImportOptions& inOptions, SdkImageProcessingSettings& ioSettings);
 
 /// The record's settings as a decode hands them to the SDK.
