@@ -1,6 +1,7 @@
 #include "Kestrel.h"
 
 #include "HostServices.h"
+#include "LutHandleCache.h"
 #include "Media/Pellucid.h"
 #include "VireoAsyncImporter.h"
 
@@ -114,6 +115,8 @@ FrameProvider Kestrel::MakeFrameProvider() const
 {
     return [this](const PreviewRequest& inRequest) {
         WriteTimecode(inRequest); // First, so that nothing can throw while the frame has no owner.
+        if (inRequest.mLutDropped)
+            *inRequest.mLutDropped = IsLutDropped(mClip, inRequest.mOptions); // The decode gets the same answer.
         return DecodeVideoWithPossibleHDRBlend(inRequest);
     };
 }

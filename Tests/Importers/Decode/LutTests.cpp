@@ -287,6 +287,13 @@ TEST_F(Lut, EachLutThatCannotBeLoadedIsTracedWithItsReasonOnceForEachChangeOfIts
         EXPECT_EQ(mLog.Count(trace), before + 1);
     }
 
+    const std::string unreadable = WriteFile(mFolder / "clip.vmd", "no document");
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, "SideCarLut")), mUngraded);
+    EXPECT_EQ(mLog.Count("VireoDecodeCoordinator: The clip's sidecar cannot be read, so no LUT of it is applied: " +
+                         unreadable + "\r\n"),
+              1);
+
     WriteFile(broken, "LUT_3D_SIZE 3\n");
     for (int frame = 0; frame < 3; ++frame)
         EXPECT_EQ(FirstPixel(mClip, WithLut(mClip, broken)), mUngraded);

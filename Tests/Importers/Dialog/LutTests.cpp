@@ -1,5 +1,8 @@
 #include "DialogTest.h"
 
+#include <chrono>
+#include <thread>
+
 namespace Testing {
 namespace {
 
@@ -70,6 +73,37 @@ TEST_F(Luts, ThePopupShowsTheLutThatADecodeApplies)
             expectShown(ioWindow);
         });
     }
+}
+
+TEST_F(Luts, TheChosenLutShowsAsNotLoadedWhileThePreviewGoesWithoutIt)
+{
+    // Longer than a sidecar that keeps changing goes without a look.
+    static constexpr auto kLookAgain = std::chrono::milliseconds(400);
+    AddSidecarLut();
+    Store({kOn, LutPath("SideCarLut")});
+    const std::string sidecar = GetSidecarPath();
+    const Screenshot ungraded = DeliverPicture(With(mRecord, {kOff}), 1);
+    Edit([&](UIWindow& ioWindow) {
+        const UIControl names = ioWindow[kNames];
+        EXPECT_EQ(names.Text(), "grün.cube");
+        WriteFile(sidecar, "no document");
+        ioWindow["scrubSlider"].SlideTo(1);
+        EXPECT_EQ(names.Text(), "grün.cube (not loaded)");
+        EXPECT_EQ(GrabPicture(ioWindow), ungraded);
+
+        WriteFile(sidecar, SidecarNaming("grün.cube"));
+        std::this_thread::sleep_for(kLookAgain);
+        ioWindow["scrubSlider"].SlideTo(0);
+        EXPECT_EQ(names.Text(), "grün.cube");
+        EXPECT_THAT(names.Items(), ElementsAre("No File", "Browse...", "grün.cube"));
+
+        // A file that the record names is kept once a decode has loaded it, so the preview goes on with it.
+        Browse(ioWindow, mWarm);
+        std::filesystem::remove(mWarm);
+        ioWindow["scrubSlider"].SlideTo(1);
+        EXPECT_EQ(names.Text(), "wärm.cube");
+    });
+    EXPECT_THAT(mDriver.Prompts(), ElementsAre("Select a LUT: LUTs (*.cube)"));
 }
 
 TEST_F(Luts, EachEntryPutsItsPathIntoTheRecord)

@@ -225,19 +225,25 @@ UTF16String GetCameraLutFile(const VireoSDK::Clip& inClip, std::string_view inCl
     return velacore::UTF8ToUTF16((std::filesystem::path(inClipPath).parent_path() / name).native());
 }
 
-/// Once for each change of the sidecar's LUT or of its file. A path that is refused is only read from the sidecar now,
+/// Once for each change of the sidecar or of the LUT's file. A path that is refused is only read from the sidecar now,
 /// as a sidecar that names one is rare.
 void TraceSidecarLutFailure(SidecarLut& ioRenewed, const UTF16String& inNamed, const SidecarLut* inKnown)
 {
-    ioRenewed.mNamed = inNamed.empty() ? ReadVmdCreativeLutPath(ioRenewed.mSidecar.mPath) : inNamed;
+    const UTF16String& sidecar = ioRenewed.mSidecar.mPath;
+    ioRenewed.mNamed = inNamed.empty() ? ReadVmdCreativeLutPath(sidecar) : inNamed;
     const bool wasTraced = inKnown && inKnown->mHandle == 0 && inKnown->mNamed == ioRenewed.mNamed &&
+                           inKnown->mSidecar.mStamp == ioRenewed.mSidecar.mStamp &&
                            inKnown->mLut.mStamp == ioRenewed.mLut.mStamp;
-    if (ioRenewed.mNamed.empty() || wasTraced)
+    if (wasTraced)
         return;
-    const UTF16String folder = Kiln::PathUtils::GetFullDirectoryPart(ioRenewed.mSidecar.mPath);
-    VELA_TRACE(kTraceCoordinator, 1,
-               "The LUT that the clip's sidecar names cannot be loaded ("
-                   << DescribeUnloadableLut(ioRenewed.mNamed, folder) << "): " << UTF16ToUTF8(ioRenewed.mNamed));
+    if (!ioRenewed.mNamed.empty())
+        VELA_TRACE(kTraceCoordinator, 1,
+                   "The LUT that the clip's sidecar names cannot be loaded ("
+                       << DescribeUnloadableLut(ioRenewed.mNamed, Kiln::PathUtils::GetFullDirectoryPart(sidecar))
+                       << "): " << UTF16ToUTF8(ioRenewed.mNamed));
+    else if (IsUnreadableSidecar(sidecar))
+        VELA_TRACE(kTraceCoordinator, 1,
+                   "The clip's sidecar cannot be read, so no LUT of it is applied: " << UTF16ToUTF8(sidecar));
 }
 
 /// Ends a claim to renew, without an answer if its holder did not come to keep one.
@@ -333,6 +339,13 @@ SdkImageProcessingSettings MakeDecodeSettings(const ClipPtr& inClip, const Impor
     SdkImageProcessingSettings settings = SDKSettingsFromImportOptions(inOptions.mImageSettings);
     ResolveLutHandle(inClip, inOptions, settings);
     return settings;
+}
+
+bool IsLutDropped(const ClipPtr& inClip, const ImportOptions& inOptions)
+{
+    if (!inClip || !inOptions.mImageSettings.mLutEnabled || inOptions.mLutPath.GetPath().empty())
+        return false;
+    return MakeDecodeSettings(inClip, inOptions).mLutHandle == 0;
 }
 
 } // namespace Kestrel

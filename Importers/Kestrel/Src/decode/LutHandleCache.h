@@ -18,4 +18,7 @@ void ResolveLutHandle(const ClipPtr& inClip, const ImportOptions& inOptions, Sdk
 /// The record's settings as a decode hands them to the SDK.
 SdkImageProcessingSettings MakeDecodeSettings(const ClipPtr& inClip, const ImportOptions& inOptions);
 
+/// Whether a decode of the record now goes without the LUT that the record switches on and names. For any thread.
+bool IsLutDropped(const ClipPtr& inClip, const ImportOptions& inOptions);
+
 } // namespace Kestrel

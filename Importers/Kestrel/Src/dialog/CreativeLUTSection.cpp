@@ -23,6 +23,14 @@ enum LutItem
 constexpr UTF16View kSidecarEntry = u"SideCarLut";
 constexpr std::string_view kNoFilePath = "$$$/TesseraUI/KestrelSetupDialog/CreativeLUTNoFilePath=No File Path";
 constexpr std::string_view kBrowseTitle = "$$$/Tessera/QXFilters/QXHuelith/DialogZRDLUTCaption=Select a LUT";
+constexpr std::string_view kNotLoaded = "$$$/TesseraUI/KestrelSetupDialog/CreativeLUTNotLoaded= (not loaded)";
+
+/// An entry's name without the mark of a LUT that is not loaded.
+UTF16String Unmarked(UTF16View inName)
+{
+    const UTF16String mark = Localize(kNotLoaded);
+    return UTF16String(inName.ends_with(mark) ? inName.substr(0, inName.size() - mark.size()) : inName);
+}
 
 /// The name popup and the path popup as the one list of choices that they are.
 class LutChoices
@@ -51,7 +59,7 @@ public:
     void SetSidecarEntry(const std::optional<UTF16String>& inName) const
     {
         const auto item = Find(kSidecarEntry);
-        if (item && inName && GetFullFilePart(mNames.GetItemText(*item)) == GetFullFilePart(*inName))
+        if (item && inName && GetFullFilePart(Unmarked(mNames.GetItemText(*item))) == GetFullFilePart(*inName))
             return;
         if (item)
             Remove(*item);
@@ -69,6 +77,28 @@ public:
     {
         mNames.SetValue(inItem);
         mPaths.SetValue(inItem);
+    }
+
+    /// Marks the name of the selected LUT, or takes the mark away.
+    void MarkSelected(bool inIsNotLoaded) const
+    {
+        const UI_Popup::Index item = mNames.GetValue();
+        if (item < kLutItemFirstAdded)
+            return;
+        const UTF16String name = Unmarked(mNames.GetItemText(item));
+        const UTF16String shown = inIsNotLoaded ? name + Localize(kNotLoaded) : name;
+        if (shown == mNames.GetItemText(item))
+            return;
+
+        // A popup cannot rename an entry: this one and those after it are added again, in their order.
+        std::vector<std::pair<UTF16String, UTF16String>> entries;
+        for (UI_Popup::Index entry = item; entry < mNames.Size(); ++entry)
+            entries.emplace_back(entry == item ? shown : mNames.GetItemText(entry), mPaths.GetItemText(entry));
+        while (mNames.Size() > item)
+            Remove(item);
+        for (const auto& [entryName, path] : entries)
+            Add(entryName, path);
+        Select(item);
     }
 
 private:
@@ -157,6 +187,14 @@ void KestrelSetupDialog::SelectSidecarLUT()
     choices.SetSidecarEntry(GetFullFilePart(*name));
     choices.Select(kLutItemFirstAdded);
     Options().mLutPath.SetPath(KestrelClient::kSidecarLutPath);
+}
+
+/// After each preview: a LUT that went missing or broke while the dialog is open shows as not loaded, without a box
+/// for every preview. The white-balance layout has no LUT section.
+void KestrelSetupDialog::ShowWhetherLUTIsDropped(bool inIsDropped)
+{
+    if (mVPP2Controls.mCreativeLUTFileName && mVPP2Controls.mCreativeLUTFilePath)
+        LutChoices(mVPP2Controls).MarkSelected(inIsDropped);
 }
 
 void KestrelSetupDialog::OnCreativeLUTPopupChanged()

@@ -217,6 +217,7 @@ private:
     std::optional<velacore::UTF16String> GetSidecarLUTName() const;
     void SelectSidecarLUT();
     void OnCreativeLUTPopupChanged();
+    void ShowWhetherLUTIsDropped(bool inIsDropped);
 
     // CDLSection.cpp
     void InitColorDecisionListSectionView();

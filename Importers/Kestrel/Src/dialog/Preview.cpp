@@ -59,10 +59,12 @@ void KestrelSetupDialog::UpdatePreview()
 
     // Without the Frix suite a frame could be neither shown nor given back.
     TimecodeBuffer timecode{};
+    bool isLutDropped = false;
     if (GetSuite<FrixSuite>())
         mPreviewFrix.reset(RenderPreviewFrame(*mDataExchange, frame, outputRect, options,
-                                              GetPreviewColorSpaceID(*mDataExchange), &timecode));
+                                              GetPreviewColorSpaceID(*mDataExchange), &timecode, &isLutDropped));
     mTimecodeStatic->SetText(velacore::Std8ToUTF16String(timecode.Get()));
+    ShowWhetherLUTIsDropped(isLutDropped);
 
     if (mPreviewFrix)
     {

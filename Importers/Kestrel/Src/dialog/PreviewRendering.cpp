@@ -19,7 +19,7 @@ RectT<int> GetOutputRect(const KestrelClient::ZenoR3FileClient& inClipInfo, int 
 
 Frix RenderPreviewFrame(const KestrelSetupDialogDataExchange& inExchange, std::uint64_t inFrame,
                         const RectT<int>& inOutputRect, const ImportOptions& inOptions, const CvSDKGuid& inColorSpaceID,
-                        TimecodeBuffer* outTimecode)
+                        TimecodeBuffer* outTimecode, bool* outLutDropped)
 {
     if (!inExchange.mFrameProvider)
         return nullptr;
@@ -32,6 +32,7 @@ Frix RenderPreviewFrame(const KestrelSetupDialogDataExchange& inExchange, std::u
         .mTimecodeChoice = inOptions.mTimecodePreference,
         .mTimecode = outTimecode,
         .mColorSpaceID = inColorSpaceID,
+        .mLutDropped = outLutDropped,
     });
 }
 

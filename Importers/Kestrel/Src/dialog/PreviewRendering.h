@@ -12,8 +12,9 @@ CvSDKGuid GetPreviewColorSpaceID(const KestrelSetupDialogDataExchange& inExchang
 RectT<int> GetOutputRect(const KestrelClient::ZenoR3FileClient& inClipInfo, int inDivisor);
 
 /// The caller owns the frame; null when there is none. For any thread: it reads only what no handler changes.
+/// `outLutDropped`, when given, tells whether the frame went without the LUT that the options switch on.
 Frix RenderPreviewFrame(const KestrelSetupDialogDataExchange& inExchange, std::uint64_t inFrame,
                         const RectT<int>& inOutputRect, const ImportOptions& inOptions, const CvSDKGuid& inColorSpaceID,
-                        TimecodeBuffer* outTimecode);
+                        TimecodeBuffer* outTimecode, bool* outLutDropped = nullptr);
 
 } // namespace Kestrel::Dialog

@@ -24,6 +24,7 @@ struct PreviewRequest
     std::int32_t mTimecodeChoice; ///< 0 for the edge timecode, else the absolute one.
     TimecodeBuffer* mTimecode;    ///< May be null. Written also when the decode fails.
     CvSDKGuid mColorSpaceID;
+    bool* mLutDropped = nullptr; ///< May be null. Whether the frame goes without a LUT that the record switches on.
 };
 
 /// Decodes one frame and waits for it, on any thread. The caller owns the answer, which is null after a failure.
