@@ -72,8 +72,7 @@ int Kestrel::OnOpenClip(imFileAccessRec8& ioFileAccess, const imOpenClipRec& inR
     CopyToCharBuffer(inRecord.mPath, info->mPath.mBytes, sizeof info->mPath);
 
     mClipInfo.reset();
-    mClip = MakeThreadSafeClip();
-    LoadClip(mClip, info->mPath.Get());
+    mClip = LoadThreadSafeClip(info->mPath.Get());
     if (const VireoSDK::Status status = mClip->GetStatus(); status != VireoSDK::kStatusOK)
     {
         VELA_TRACE(kTraceKestrel, 5, "Couldn't open clip (" << status << ") " << info->mPath.Get());

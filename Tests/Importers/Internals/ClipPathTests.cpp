@@ -31,9 +31,8 @@ TEST_F(ClipPath, IsTheOneThatTheClipWasLoadedFrom)
     const std::string path = folder / "clip.vrw";
     VireoSDK::MakeClip(path, Testing::SmallClip());
 
-    const ClipPtr clip = MakeThreadSafeClip();
-    EXPECT_EQ(GetClipPath(clip), "");
-    LoadClip(clip, path);
+    EXPECT_EQ(GetClipPath(MakeThreadSafeClip()), "");
+    const ClipPtr clip = LoadThreadSafeClip(path);
     EXPECT_EQ(clip->GetStatus(), VireoSDK::kStatusOK);
     EXPECT_EQ(GetClipPath(clip), path);
     EXPECT_EQ(GetClipPath(nullptr), "");
@@ -48,8 +47,7 @@ TEST_F(ClipPath, AClipWithoutOneHasNoSidecarInTheWorkingFolder)
     std::filesystem::current_path(workingFolder.Path());
 
     const ClipPtr unloaded = MakeThreadSafeClip();
-    const ClipPtr loadedFromNothing = MakeThreadSafeClip();
-    LoadClip(loadedFromNothing, "");
+    const ClipPtr loadedFromNothing = LoadThreadSafeClip("");
     for (const ClipPtr& clip : {unloaded, loadedFromNothing})
     {
         const std::optional<velacore::UTF16String> failure = SaveToSidecar(clip, ImportOptions{});

@@ -38,7 +38,8 @@ protected:
         SuiteCache::Init(GetBasicSuite(Host::GetStdParms()));
         SdkInitialize("", kSdkOptionsNone);
         VireoSDK::MakeClip(mFolder / "clip.vrw", Testing::SmallClip());
-        LoadClip(mClip, mFolder / "clip.vrw");
+        mClip = LoadThreadSafeClip(mFolder / "clip.vrw");
+        mCoordinator = VireoDecodeCoordinator::Create(mClip, false);
     }
 
     ~Coordinator() override
@@ -62,8 +63,8 @@ protected:
     const Testing::TemporaryFolder mFolder;
     Testing::DiagnosticLog mLog;
     Testing::FaultSites mFaults;
-    ClipPtr mClip = MakeThreadSafeClip();
-    std::shared_ptr<VireoDecodeCoordinator> mCoordinator = VireoDecodeCoordinator::Create(mClip, false);
+    ClipPtr mClip;
+    std::shared_ptr<VireoDecodeCoordinator> mCoordinator;
 };
 
 TEST_F(Coordinator, EachFailureHasItsResultCode)

@@ -19,7 +19,7 @@ bool HasCodec(const VireoSDK::Clip& inClip, std::string_view inCodec)
 
 } // namespace
 
-ClipPtr MakeThreadSafeClip()
+std::shared_ptr<ClipWithPath> MakeClipWithPath()
 {
     return {new ClipWithPath, [](const ClipWithPath* inClip) {
                 const std::lock_guard lock(gClipMutex);
@@ -27,11 +27,18 @@ ClipPtr MakeThreadSafeClip()
             }};
 }
 
-void LoadClip(const ClipPtr& ioClip, std::string_view inPath)
+ClipPtr MakeThreadSafeClip()
 {
-    ioClip->mPath = inPath;
+    return MakeClipWithPath();
+}
+
+ClipPtr LoadThreadSafeClip(std::string_view inPath)
+{
+    const std::shared_ptr<ClipWithPath> clip = MakeClipWithPath();
+    clip->mPath = inPath;
     const std::lock_guard lock(gClipMutex);
-    ioClip->Load(ioClip->mPath.c_str());
+    clip->Load(clip->mPath.c_str());
+    return clip;
 }
 
 std::string_view GetClipPath(const ClipPtr& inClip)

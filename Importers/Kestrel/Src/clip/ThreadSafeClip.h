@@ -7,33 +7,33 @@
 
 namespace Kestrel {
 
-/// An SDK clip that knows the path it was loaded from, which the SDK does not tell. Only MakeThreadSafeClip makes one.
+/// An SDK clip that knows the path it was loaded from, which the SDK does not tell. It is shared only as const, so that
+/// nothing loads it again once it is shared: only the two functions below make one, and only the second loads it.
 class ClipWithPath final : public VireoSDK::Clip
 {
 public:
-    /// Empty until LoadClip has been given one.
+    /// Empty for a clip that was not loaded.
     std::string_view GetPath() const { return mPath; }
 
 private:
     ClipWithPath() = default;
-    using VireoSDK::Clip::Load; ///< Through LoadClip, which keeps the path.
 
-    friend std::shared_ptr<ClipWithPath> MakeThreadSafeClip();
-    friend void LoadClip(const std::shared_ptr<ClipWithPath>& ioClip, std::string_view inPath);
+    friend std::shared_ptr<ClipWithPath> MakeClipWithPath();
+    friend std::shared_ptr<const ClipWithPath> LoadThreadSafeClip(std::string_view inPath);
 
     std::string mPath;
 };
 
-using ClipPtr = std::shared_ptr<ClipWithPath>;
+using ClipPtr = std::shared_ptr<const ClipWithPath>;
 
 /// An empty clip whose last owner, on whatever thread, destroys it under the process-wide clip mutex.
 ClipPtr MakeThreadSafeClip();
 
-/// Loads under that mutex, before the clip is shared; the clip's status tells how it went.
-void LoadClip(const ClipPtr& ioClip, std::string_view inPath);
+/// Such a clip, loaded from the path under that mutex before it is shared; its status tells how the load went.
+ClipPtr LoadThreadSafeClip(std::string_view inPath);
 
-/// The path that LoadClip was given; empty for no clip, or one that has not been given a path. A clip without a path
-/// has no sidecar.
+/// The path that the clip was loaded from; empty for no clip, or one that was not loaded. A clip without a path has
+/// no sidecar.
 std::string_view GetClipPath(const ClipPtr& inClip);
 
 /// False also when the SDK's query throws, which is logged.

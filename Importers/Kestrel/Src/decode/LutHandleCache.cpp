@@ -76,7 +76,7 @@ struct ClipSidecarLut
 };
 
 /// By the clip itself, not its path: a clip replaced at the path may name another LUT.
-using SidecarLuts = std::map<std::weak_ptr<VireoSDK::Clip>, ClipSidecarLut, std::owner_less<>>;
+using SidecarLuts = std::map<std::weak_ptr<const VireoSDK::Clip>, ClipSidecarLut, std::owner_less<>>;
 
 /// What a path came to before.
 struct KnownPath

@@ -69,7 +69,7 @@ private:
     void ProcessCallback(RawDecodeJob& ioJob, VireoSDK::DecodeStatus inStatus);
     [[nodiscard]] JobPtr RemoveJob(const RawDecodeJob* inJob);
 
-    const std::weak_ptr<ClipWithPath> mWeakClip;
+    const std::weak_ptr<const ClipWithPath> mWeakClip;
     std::unique_ptr<AsyncDecoderWrapper> mAsyncDecoder;
     std::unique_ptr<GpuDecoderWrapper> mGpuDecoder;
     const bool mUseGPUDecoder;

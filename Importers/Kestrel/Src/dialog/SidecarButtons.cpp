@@ -13,8 +13,7 @@ using velacore::config::Localize;
 void KestrelSetupDialog::OnResetButton()
 {
     // A clip of its own, so that the settings are those of the files as they are at this moment.
-    const ClipPtr clip = MakeThreadSafeClip();
-    LoadClip(clip, ClipInfo().mPath.GetPath());
+    const ClipPtr clip = LoadThreadSafeClip(ClipInfo().mPath.GetPath());
     if (clip->GetStatus() != VireoSDK::kStatusOK)
         return;
     if (const auto refusal = CheckReloadFromSidecar(clip))
