@@ -27,12 +27,6 @@ Ints LoadSums(const std::int32_t* inSums)
     return sums;
 }
 
-/// Four values, one at every other place from the first.
-Ints LoadEveryOther(const std::int32_t* inValues)
-{
-    return __builtin_shufflevector(LoadSums(inValues), LoadSums(inValues + kLanes), 0, 2, 4, 6);
-}
-
 int RoundUpToStep(int inCount)
 {
     return (inCount + kCodesPerStep - 1) / kCodesPerStep * kCodesPerStep;
@@ -144,16 +138,26 @@ Codes Alternate(const Ceilings& inCeilings, int inEven, int inOdd)
     return Codes{even, odd, even, odd, even, odd, even, odd};
 }
 
-/// What one row of a kind holds more than another, column by column, both held to the ceilings.
-void Subtract(const SensorSample* inRow, const SensorSample* inOther, int inWidth, Codes inCeilings,
-              std::int32_t* outDifferences)
+/// Eight codes of a row held to their ceilings, as four pairs: in each 32-bit lane an even column's code, and above it
+/// the odd one's.
+Ints LoadPairs(const SensorSample* inCodes, SignedCodes inCeilings)
 {
-    const SignedCodes ceilings = ToSigned(inCeilings);
-    for (int x = 0; x < inWidth; x += kCodesPerStep)
-    {
-        const std::array<Ints, 2> row = LoadLimited(inRow + x, ceilings), other = LoadLimited(inOther + x, ceilings);
-        StoreSums(outDifferences + x, {row[0] - other[0], row[1] - other[1]});
-    }
+    Codes codes;
+    std::memcpy(&codes, inCodes, sizeof codes);
+    return std::bit_cast<Ints>(Limit(codes, inCeilings));
+}
+
+Floats GetEven(Ints inPairs)
+{
+    constexpr std::int32_t kLowCode = 0xFFFF;
+    return ToFloats(inPairs & kLowCode);
+}
+
+Floats GetOdd(Ints inPairs)
+{
+    using UnsignedInts = std::uint32_t __attribute__((vector_size(sizeof(Ints))));
+    constexpr int kCodeBits = 16;
+    return ToFloats(std::bit_cast<Ints>(std::bit_cast<UnsignedInts>(inPairs) >> kCodeBits));
 }
 
 /// What red lacks for the centre of a square, from what one green holds over the other and how much the square
@@ -216,9 +220,19 @@ PixelRow Binner::BinAgain(const Ceilings& inCeilings)
 /// much red and blue change from the first of their samples in the square to the last, along and down.
 PixelRow Binner::Average(const Ceilings& inCeilings, int inMeans)
 {
+    const bool centres = inMeans == kFirstMeans;
+    const PixelRow means = mMeans[inMeans];
+    if (mSide == kSquareOfFour)
+    {
+        if (centres)
+            BinSquaresOfFour<true>(inCeilings, means);
+        else
+            BinSquaresOfFour<false>(inCeilings, means);
+        return means;
+    }
+
     const SensorSample* firstRow = GetSamples(mRow * mSide);
     const int sumsPerRow = GetSumsPerRow();
-    const bool centres = inMeans == kFirstMeans;
     std::int32_t* redGreen = Reserve(mSums, static_cast<std::size_t>(sumsPerRow) * kSumRows);
     std::int32_t* greenBlue = redGreen + sumsPerRow;
     std::int32_t* redDown = greenBlue + sumsPerRow;
@@ -229,169 +243,133 @@ PixelRow Binner::Average(const Ceilings& inCeilings, int inMeans)
 
     const int squares = mWidth / mSide;
     const float shareOfRed = 4.f / static_cast<float>(mSide * mSide);
-    const PixelRow means = mMeans[inMeans];
-    // Squares of four keep how much each changes along the rows and down the columns, and what one green holds over
-    // the other, till they have looked across their sides; larger squares give at once what red lacks.
-    const PixelRow centring = mCentring[0];
-    if (mSide == kSquareOfFour)
-    {
-        for (int square = 0; square < squares; ++square)
+    float* const centring = mCentring[0];
+    // The number of vectors across a square is known to the loop, so that it is unrolled for each side.
+    const auto binLarger = [&](auto inChunks) {
+        // Four squares at a time, a vector for each of the four columns that a side's multiple of four repeats.
+        const int chunks = inChunks;
+        const int side = chunks * kLanes;
+        const auto columns = [&](const std::int32_t* inSums, int inSquare, int inChunk) {
+            std::array<Floats, kLanes> rows{};
+            for (int lane = 0; lane < kLanes; ++lane)
+                rows[lane] = ToFloats(LoadSums(inSums + (inSquare + lane) * side + inChunk * kLanes));
+            return Transpose(rows);
+        };
+        for (int square = 0; square < squares; square += kLanes)
         {
-            const int left = square * mSide;
-            const Floats mean =
-                ToFloats(Ints{redGreen[left], redGreen[left + 1], greenBlue[left], greenBlue[left + 1]}) * shareOfRed;
-            means.mRed[square] = mean[0];
-            means.mGreen[square] = (mean[1] + mean[2]) / 2;
-            means.mBlue[square] = mean[3];
-            if (centres)
-                centring.mBlue[square] = (mean[1] - mean[2]) / 2;
-        }
-        if (centres)
-        {
-            LookAcrossSides(inCeilings);
-            for (int square = 0; square < squares; square += kLanes)
+            std::array<Floats, kLanes> redGreenSums{}, greenBlueSums{}, redDownSums{}, blueDownSums{};
+            std::array<Floats, kLanes> firstRedGreen{}, firstGreenBlue{}, lastRedGreen{}, lastGreenBlue{};
+            for (int chunk = 0; chunk < chunks; ++chunk)
             {
-                const Pixels changes = centring.Get(square);
-                Store(centring.mBlue + square, Centre(changes.mBlue, changes.mRed, changes.mGreen));
-            }
-        }
-    }
-    else
-    {
-        // The number of vectors across a square is known to the loop, so that it is unrolled for each side.
-        const auto binLarger = [&](auto inChunks) {
-            // Four squares at a time, a vector for each of the four columns that a side's multiple of four repeats.
-            const int chunks = inChunks;
-            const int side = chunks * kLanes;
-            const auto columns = [&](const std::int32_t* inSums, int inSquare, int inChunk) {
-                std::array<Floats, kLanes> rows{};
+                lastRedGreen = columns(redGreen, square, chunk);
+                lastGreenBlue = columns(greenBlue, square, chunk);
+                if (chunk == 0)
+                    firstRedGreen = lastRedGreen, firstGreenBlue = lastGreenBlue;
                 for (int lane = 0; lane < kLanes; ++lane)
-                    rows[lane] = ToFloats(LoadSums(inSums + (inSquare + lane) * side + inChunk * kLanes));
-                return Transpose(rows);
-            };
-            for (int square = 0; square < squares; square += kLanes)
-            {
-                std::array<Floats, kLanes> redGreenSums{}, greenBlueSums{}, redDownSums{}, blueDownSums{};
-                std::array<Floats, kLanes> firstRedGreen{}, firstGreenBlue{}, lastRedGreen{}, lastGreenBlue{};
-                for (int chunk = 0; chunk < chunks; ++chunk)
                 {
-                    lastRedGreen = columns(redGreen, square, chunk);
-                    lastGreenBlue = columns(greenBlue, square, chunk);
-                    if (chunk == 0)
-                        firstRedGreen = lastRedGreen, firstGreenBlue = lastGreenBlue;
-                    for (int lane = 0; lane < kLanes; ++lane)
-                    {
-                        redGreenSums[lane] += lastRedGreen[lane];
-                        greenBlueSums[lane] += lastGreenBlue[lane];
-                    }
-                    if (!centres)
-                        continue;
-                    const std::array<Floats, kLanes> redDownColumns = columns(redDown, square, chunk);
-                    const std::array<Floats, kLanes> blueDownColumns = columns(blueDown, square, chunk);
-                    for (int lane = 0; lane < kLanes; ++lane)
-                    {
-                        redDownSums[lane] += redDownColumns[lane];
-                        blueDownSums[lane] += blueDownColumns[lane];
-                    }
+                    redGreenSums[lane] += lastRedGreen[lane];
+                    greenBlueSums[lane] += lastGreenBlue[lane];
                 }
-                const Floats red = (redGreenSums[0] + redGreenSums[2]) * shareOfRed;
-                const Floats redRowGreen = (redGreenSums[1] + redGreenSums[3]) * shareOfRed;
-                const Floats blueRowGreen = (greenBlueSums[0] + greenBlueSums[2]) * shareOfRed;
-                const Floats blue = (greenBlueSums[1] + greenBlueSums[3]) * shareOfRed;
-                means.Set(square, {red, (redRowGreen + blueRowGreen) / 2, blue});
                 if (!centres)
                     continue;
-                // From the first sample of red and blue in the square to the last, along and down.
-                const Floats along =
-                    Abs(lastRedGreen[2] - firstRedGreen[0]) + Abs(lastGreenBlue[3] - firstGreenBlue[1]);
-                const Floats down = Abs(redDownSums[0] + redDownSums[2]) + Abs(blueDownSums[1] + blueDownSums[3]);
-                Store(centring.mBlue + square, Centre((redRowGreen - blueRowGreen) / 2, along, down));
+                const std::array<Floats, kLanes> redDownColumns = columns(redDown, square, chunk);
+                const std::array<Floats, kLanes> blueDownColumns = columns(blueDown, square, chunk);
+                for (int lane = 0; lane < kLanes; ++lane)
+                {
+                    redDownSums[lane] += redDownColumns[lane];
+                    blueDownSums[lane] += blueDownColumns[lane];
+                }
             }
-        };
-        switch (mSide / kLanes)
-        {
-        case 1:
-            binLarger(std::integral_constant<int, 1>{});
-            break;
-        case 2:
-            binLarger(std::integral_constant<int, 2>{});
-            break;
-        case 4:
-            binLarger(std::integral_constant<int, 4>{});
-            break;
-        default:
-            binLarger(mSide / kLanes);
+            const Floats red = (redGreenSums[0] + redGreenSums[2]) * shareOfRed;
+            const Floats redRowGreen = (redGreenSums[1] + redGreenSums[3]) * shareOfRed;
+            const Floats blueRowGreen = (greenBlueSums[0] + greenBlueSums[2]) * shareOfRed;
+            const Floats blue = (greenBlueSums[1] + greenBlueSums[3]) * shareOfRed;
+            means.Set(square, {red, (redRowGreen + blueRowGreen) / 2, blue});
+            if (!centres)
+                continue;
+            // From the first sample of red and blue in the square to the last, along and down.
+            const Floats along = Abs(lastRedGreen[2] - firstRedGreen[0]) + Abs(lastGreenBlue[3] - firstGreenBlue[1]);
+            const Floats down = Abs(redDownSums[0] + redDownSums[2]) + Abs(blueDownSums[1] + blueDownSums[3]);
+            Store(centring + square, Centre((redRowGreen - blueRowGreen) / 2, along, down));
         }
+    };
+    // Sides of 4, 8 and 16: the divisors that are not 2.
+    switch (mSide / kLanes)
+    {
+    case 1:
+        binLarger(std::integral_constant<int, 1>{});
+        break;
+    case 2:
+        binLarger(std::integral_constant<int, 2>{});
+        break;
+    case 4:
+        binLarger(std::integral_constant<int, 4>{});
+        break;
     }
     return means;
 }
 
 /// A square of four holds one sample of each colour, and the change is looked for from it to the next sample of its
 /// colour on either side, along and down: an edge along one side would seem to be detail, so the quieter side counts.
-void Binner::LookAcrossSides(const Ceilings& inCeilings)
+/// Four squares at a time, the first and last of a row too: their neighbours along it are mirrored beside it.
+template <bool kCentres>
+void Binner::BinSquaresOfFour(const Ceilings& inCeilings, const PixelRow& outMeans)
 {
-    const Codes redCeilings = Alternate(inCeilings, kRed, kGreen);
-    const Codes blueCeilings = Alternate(inCeilings, kGreen, kBlue);
-    const int top = mRow * mSide;
-    const int sumsPerRow = GetSumsPerRow();
-    const std::int32_t* redGreen = mSums.data();
-    const std::int32_t* greenBlue = redGreen + sumsPerRow;
-    std::int32_t* redAbove = Reserve(mChanges, static_cast<std::size_t>(sumsPerRow) * kSumRows);
-    std::int32_t* blueAbove = redAbove + sumsPerRow;
-    std::int32_t* redBelow = blueAbove + sumsPerRow;
-    std::int32_t* blueBelow = redBelow + sumsPerRow;
-    Subtract(GetSamples(top), GetSamples(top - kSquareOfFour), mWidth, redCeilings, redAbove);
-    Subtract(GetSamples(top + 1), GetSamples(top + 1 - kSquareOfFour), mWidth, blueCeilings, blueAbove);
-    Subtract(GetSamples(top + kSquareOfFour), GetSamples(top), mWidth, redCeilings, redBelow);
-    Subtract(GetSamples(top + 1 + kSquareOfFour), GetSamples(top + 1), mWidth, blueCeilings, blueBelow);
+    const SignedCodes redCeilings = ToSigned(Alternate(inCeilings, kRed, kGreen));
+    const SignedCodes blueCeilings = ToSigned(Alternate(inCeilings, kGreen, kBlue));
+    const int top = mRow * kSquareOfFour;
+    const SensorSample* const reds = kCentres ? MirrorAlong(top) : GetSamples(top);
+    const SensorSample* const blues = kCentres ? MirrorAlong(top + 1) : GetSamples(top + 1);
+    const SensorSample* const redsAbove = GetSamples(top - kReachBeyond);
+    const SensorSample* const bluesAbove = GetSamples(top + 1 - kReachBeyond);
+    const SensorSample* const redsBelow = GetSamples(top + kReachBeyond);
+    const SensorSample* const bluesBelow = GetSamples(top + 1 + kReachBeyond);
+    float* const centring = mCentring[0];
+    const auto change = [](Floats inFrom, Floats inTo) { return Abs(inTo - inFrom); };
+    const int squares = mWidth / kSquareOfFour;
+    for (int square = 0; square < squares; square += kLanes)
+    {
+        const int left = square * kSquareOfFour;
+        const Ints redPairs = LoadPairs(reds + left, redCeilings), bluePairs = LoadPairs(blues + left, blueCeilings);
+        const Floats red = GetEven(redPairs), redRowGreen = GetOdd(redPairs);
+        const Floats blueRowGreen = GetEven(bluePairs), blue = GetOdd(bluePairs);
+        outMeans.Set(square, {red, (redRowGreen + blueRowGreen) / 2, blue});
+        if constexpr (!kCentres)
+            continue;
+        const auto redAt = [&](const SensorSample* inRow, int inColumn) {
+            return GetEven(LoadPairs(inRow + inColumn, redCeilings));
+        };
+        const auto blueAt = [&](const SensorSample* inRow, int inColumn) {
+            return GetOdd(LoadPairs(inRow + inColumn, blueCeilings));
+        };
+        const Floats before =
+            change(redAt(reds, left - kSquareOfFour), red) + change(blueAt(blues, left - kSquareOfFour), blue);
+        const Floats after =
+            change(red, redAt(reds, left + kSquareOfFour)) + change(blue, blueAt(blues, left + kSquareOfFour));
+        const Floats above = change(redAt(redsAbove, left), red) + change(blueAt(bluesAbove, left), blue);
+        const Floats below = change(red, redAt(redsBelow, left)) + change(blue, blueAt(bluesBelow, left));
+        Store(centring + square, Centre((redRowGreen - blueRowGreen) / 2, Min(after, before), Min(below, above)));
+    }
+}
 
-    const PixelRow centring = mCentring[0];
-    const int squares = mWidth / mSide;
-    // Squares whose neighbours are all inside the row are looked at four at a time; those at its ends reach samples
-    // that mirroring puts there.
-    const auto lookAtFour = [&](int inSquare) {
-        const int left = inSquare * mSide;
-        const auto change = [&](const std::int32_t* inValues, int inTo, int inFrom) {
-            return Abs(ToFloats(LoadEveryOther(inValues + left + inTo) - LoadEveryOther(inValues + left + inFrom)));
-        };
-        const auto size = [&](const std::int32_t* inValues, int inAt) {
-            return Abs(ToFloats(LoadEveryOther(inValues + left + inAt)));
-        };
-        const Floats before = change(redGreen, 0, -2) + change(greenBlue, 1, -1);
-        const Floats after = change(redGreen, 2, 0) + change(greenBlue, 3, 1);
-        Store(centring.mRed + inSquare, Min(after, before));
-        Store(centring.mGreen + inSquare,
-              Min(size(redBelow, 0) + size(blueBelow, 1), size(redAbove, 0) + size(blueAbove, 1)));
-    };
-    const auto lookAtOne = [&](int inSquare) {
-        const int left = inSquare * mSide;
-        const auto change = [&](const std::int32_t* inValues, int inTo, int inFrom) {
-            return std::abs(
-                static_cast<float>(inValues[Reflect(left + inTo, mWidth)] - inValues[Reflect(left + inFrom, mWidth)]));
-        };
-        const float before = change(redGreen, 0, -2) + change(greenBlue, 1, -1);
-        const float after = change(redGreen, 2, 0) + change(greenBlue, 3, 1);
-        const float above =
-            std::abs(static_cast<float>(redAbove[left])) + std::abs(static_cast<float>(blueAbove[left + 1]));
-        const float below =
-            std::abs(static_cast<float>(redBelow[left])) + std::abs(static_cast<float>(blueBelow[left + 1]));
-        centring.mRed[inSquare] = std::min(before, after);
-        centring.mGreen[inSquare] = std::min(above, below);
-    };
-    // The first square reaches before the row, and the last square's neighbours after it.
-    constexpr int kReachInSquares = 1;
-    int square = 0;
-    for (; square < std::min(kReachInSquares, squares); ++square)
-        lookAtOne(square);
-    for (; square + kLanes + kReachInSquares <= squares; square += kLanes)
-        lookAtFour(square);
-    for (; square < squares; ++square)
-        lookAtOne(square);
+const SensorSample* Binner::MirrorAlong(int inRow)
+{
+    constexpr int kMargin = kCodesPerStep;
+    std::vector<SensorSample>& memory = mMirrored[inRow % kSquareOfFour];
+    SensorSample* const row = Reserve(memory, static_cast<std::size_t>(RoundUpToStep(mWidth)) + 2 * kMargin) + kMargin;
+    const SensorSample* const samples = GetSamples(inRow);
+    std::memcpy(row, samples, mWidth * sizeof *samples);
+    for (int column = 1; column <= kReachBeyond; ++column)
+    {
+        row[-column] = samples[Reflect(-column, mWidth)];
+        row[mWidth - 1 + column] = samples[Reflect(mWidth - 1 + column, mWidth)];
+    }
+    return row;
 }
 
 const float* Binner::GetCentring()
 {
-    return mCentring[0].mBlue;
+    return mCentring[0];
 }
 
 int Binner::GetSumsPerRow() const

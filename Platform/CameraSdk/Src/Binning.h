@@ -35,7 +35,11 @@ public:
 
 private:
     PixelRow Average(const Ceilings& inCeilings, int inMeans);
-    void LookAcrossSides(const Ceilings& inCeilings);
+    template <bool kCentres>
+    void BinSquaresOfFour(const Ceilings& inCeilings, const PixelRow& outMeans);
+    /// A row of the sensor, with the columns that mirroring puts beside it as far as a square of four looks. It lasts
+    /// until the next call for a row of the same kind, even or odd.
+    const SensorSample* MirrorAlong(int inRow);
     /// Four squares at a time are read whole, and the sums of the last may reach past the row.
     int GetSumsPerRow() const;
     /// A row of the sensor, mirrored back into it.
@@ -43,8 +47,8 @@ private:
 
     PageAlignedVector<SensorSample> mSamples; ///< Read into on a page, as the clip keeps them.
     std::vector<std::int32_t> mSums;
-    std::vector<std::int32_t> mChanges;
-    Planes mCentring; ///< What red lacks; for squares of four, first how much each changes along and down.
+    std::array<std::vector<SensorSample>, 2> mMirrored; ///< An even row and an odd one.
+    Plane mCentring;                                    ///< What red lacks.
     Planes mMeans;
     Rows mRead; ///< The sensor's rows in `mSamples`.
     int mWidth = 0;
