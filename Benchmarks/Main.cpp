@@ -25,6 +25,7 @@ struct Comparison
 constexpr Comparison kComparisons[] = {
     {"raw frames/s, plug-in over bare", "RawFramesBare", "RawFrames", "at least 0.95"},
     {"developed frames/s, plug-in over bare", "DevelopedFramesBare", "DevelopedFrames", "at least 0.90"},
+    {"half-size frames/s, plug-in over bare", "HalfSizeFramesBare", "HalfSizeFrames", "at least 0.90"},
     {"initiate and cancel, 10000 over 100 pending", "InitiateAndCancel10000", "InitiateAndCancel100", "at most 1.5"},
     {"the same, cancelling the oldest", "InitiateAndCancelOldest10000", "InitiateAndCancelOldest100", "at most 1.5"},
     {"slider step over the bare decode", "SliderStep", "SliderStepBare", "at most 1.3; 1.5 at the most"},

@@ -1,4 +1,5 @@
-// Full-size frames through the asynchronous entry into the cache, against the SDK called directly with as many threads.
+// Frames through the asynchronous entry into the cache, against the SDK called directly with as many threads: raw and
+// developed at full size, and developed at half size.
 
 #include "Subject.h"
 
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr std::uint32_t kRawLoops = 100;
+/// A half-size frame is a quarter of the work, so a pass of them plays the clip four times as often.
+constexpr std::uint32_t kHalfSizeLoops = 4 * kDevelopedLoops;
 
 /// Clips lay each track on a page. A buffer on one too is the best case for the copy from the file cache; the plug-in's
 /// frames cannot have it, as their header comes first.
@@ -48,10 +51,10 @@ void Measure(benchmark::State& ioState, std::uint32_t inLoops, const Player& inP
     ioState.SetItemsProcessed(ioState.iterations() * inLoops * GetSubject().mClip.GetFrameCount());
 }
 
-auto PlayThroughPlugin(CvPixelFormat inFormat)
+auto PlayThroughPlugin(CvPixelFormat inFormat, std::uint32_t inScale = 1)
 {
-    return [inFormat](std::uint32_t inLoops, const FrameDone& inFrameDone) {
-        Host::Play(GetSubject().mClip, {.mPixelFormat = inFormat, .mLoops = inLoops},
+    return [inFormat, inScale](std::uint32_t inLoops, const FrameDone& inFrameDone) {
+        Host::Play(GetSubject().mClip, {.mPixelFormat = inFormat, .mScale = inScale, .mLoops = inLoops},
                    [&](const HC::VideoFrameRef&) { inFrameDone(); });
     };
 }
@@ -110,12 +113,13 @@ void RawFrames(benchmark::State& ioState)
     Measure(ioState, kRawLoops, PlayThroughPlugin(CvPixelFormat::RawCPU));
 }
 
-void DevelopedFramesBare(benchmark::State& ioState)
+/// Each thread decodes the next frame that none has taken.
+void DevelopBare(benchmark::State& ioState, std::uint32_t inLoopsPerPass, SdkDecodeMode inMode, std::uint64_t inDivisor)
 {
-    std::vector developers(velacore::threads::CountUsableCores(), BareDeveloper(SdkDecodeMode::FullPremium, 1));
+    std::vector developers(velacore::threads::CountUsableCores(), BareDeveloper(inMode, inDivisor));
     const std::uint64_t frames = GetSubject().mBareClip.GetFrameCount();
 
-    Measure(ioState, kDevelopedLoops, [&](std::uint32_t inLoops, const FrameDone& inFrameDone) {
+    Measure(ioState, inLoopsPerPass, [&](std::uint32_t inLoops, const FrameDone& inFrameDone) {
         std::atomic<std::uint64_t> next{0};
         std::vector<std::jthread> threads;
         for (BareDeveloper& developer : developers)
@@ -127,6 +131,22 @@ void DevelopedFramesBare(benchmark::State& ioState)
                 }
             });
     });
+}
+
+void DevelopedFramesBare(benchmark::State& ioState)
+{
+    DevelopBare(ioState, kDevelopedLoops, SdkDecodeMode::FullPremium, 1);
+}
+
+/// The mode that the plug-in asks for at half size.
+void HalfSizeFramesBare(benchmark::State& ioState)
+{
+    DevelopBare(ioState, kHalfSizeLoops, SdkDecodeMode::HalfGood, 2);
+}
+
+void HalfSizeFrames(benchmark::State& ioState)
+{
+    Measure(ioState, kHalfSizeLoops, PlayThroughPlugin(CvPixelFormat::BGRX8u, 2));
 }
 
 void DevelopedFrames(benchmark::State& ioState)
@@ -143,5 +163,7 @@ BENCHMARK(RawFramesBare)->Apply(OnePass);
 BENCHMARK(RawFrames)->Apply(OnePass);
 BENCHMARK(DevelopedFramesBare)->Apply(OnePass);
 BENCHMARK(DevelopedFrames)->Apply(OnePass);
+BENCHMARK(HalfSizeFramesBare)->Apply(OnePass);
+BENCHMARK(HalfSizeFrames)->Apply(OnePass);
 
 } // namespace
