@@ -11,8 +11,11 @@ constexpr int kSecondMeans = 1;
 constexpr int kSquareOfFour = 2;
 /// How far beyond its rows a square of four looks: to the next sample of each colour.
 constexpr int kReachBeyond = kSquareOfFour;
-/// Sums of each kind of row and what they change by.
-constexpr int kSumRows = 4;
+/// Red lies at the even columns of its rows, and blue at the odd ones of its.
+constexpr int kRedColumns = 0;
+constexpr int kBlueColumns = 1;
+/// Sums of each kind of row.
+constexpr int kSumRows = 2;
 
 /// Codes are held to their ceilings while they are 16 bits wide, eight at a time, and summed as two vectors of four.
 constexpr int kCodesPerStep = 2 * kLanes;
@@ -44,16 +47,6 @@ Codes Limit(Codes inCodes, SignedCodes inCeilings)
     return std::bit_cast<Codes>(codes < inCeilings ? codes : inCeilings) ^ kSignBit;
 }
 
-/// What a row of codes does besides adding to the sums: nothing, keep its codes, or leave what it holds over those
-/// kept.
-enum class Change
-{
-    kNone,
-    kKeep,
-    kCompare,
-    kCompareWithSums, ///< Where the sums hold only the row that would be kept.
-};
-
 /// Eight codes, held to their ceilings and widened by interleaving them with zeros, as two vectors.
 std::array<Ints, 2> LoadLimited(const SensorSample* inCodes, SignedCodes inCeilings)
 {
@@ -70,65 +63,6 @@ void StoreSums(std::int32_t* outSums, const std::array<Ints, 2>& inSums)
 {
     std::memcpy(outSums, &inSums[0], sizeof inSums[0]);
     std::memcpy(outSums + kLanes, &inSums[1], sizeof inSums[1]);
-}
-
-/// Adds eight limited codes to two vectors of sums. The first row has no sums to add to.
-template <bool kFirst, Change kChange = Change::kNone>
-void AddLimited(const SensorSample* inCodes, SignedCodes inCeilings, std::int32_t* ioSums,
-                std::int32_t* ioChanges = nullptr)
-{
-    const std::array<Ints, 2> limited = LoadLimited(inCodes, inCeilings);
-    // Loaded before anything is stored, since the compiler cannot tell the changes from the sums.
-    std::array<Ints, 2> sums{};
-    if constexpr (!kFirst)
-        sums = {LoadSums(ioSums), LoadSums(ioSums + kLanes)};
-    if constexpr (kChange == Change::kKeep)
-        StoreSums(ioChanges, limited);
-    if constexpr (kChange == Change::kCompare)
-        StoreSums(ioChanges, {limited[0] - LoadSums(ioChanges), limited[1] - LoadSums(ioChanges + kLanes)});
-    if constexpr (kChange == Change::kCompareWithSums)
-        StoreSums(ioChanges, {limited[0] - sums[0], limited[1] - sums[1]});
-    StoreSums(ioSums, {limited[0] + sums[0], limited[1] + sums[1]});
-}
-
-/// Adds up every other row, column by column, each code held to the ceiling of its column. Whole steps are summed.
-/// With `outChanges` and more than one row, it also gives what the last of them holds over the first.
-void SumAlternateRows(const SensorSample* inFirstRow, int inWidth, int inRows, Codes inCeilings, std::int32_t* outSums,
-                      std::int32_t* outChanges)
-{
-    const SignedCodes ceilings = ToSigned(inCeilings);
-    const std::ptrdiff_t lastRow = inRows - 2;
-    const bool changes = outChanges && lastRow > 0;
-    // With two rows, the first is all that the sums hold when the second comes.
-    const bool keeps = changes && lastRow > 2;
-    if (keeps)
-    {
-        for (int x = 0; x < inWidth; x += kCodesPerStep)
-            AddLimited<true, Change::kKeep>(inFirstRow + x, ceilings, outSums + x, outChanges + x);
-    }
-    else
-    {
-        for (int x = 0; x < inWidth; x += kCodesPerStep)
-            AddLimited<true>(inFirstRow + x, ceilings, outSums + x);
-    }
-    for (std::ptrdiff_t row = 2; row < inRows; row += 2)
-    {
-        const SensorSample* codes = inFirstRow + row * inWidth;
-        if (changes && row == lastRow && keeps)
-        {
-            for (int x = 0; x < inWidth; x += kCodesPerStep)
-                AddLimited<false, Change::kCompare>(codes + x, ceilings, outSums + x, outChanges + x);
-            continue;
-        }
-        if (changes && row == lastRow)
-        {
-            for (int x = 0; x < inWidth; x += kCodesPerStep)
-                AddLimited<false, Change::kCompareWithSums>(codes + x, ceilings, outSums + x, outChanges + x);
-            continue;
-        }
-        for (int x = 0; x < inWidth; x += kCodesPerStep)
-            AddLimited<false>(codes + x, ceilings, outSums + x);
-    }
 }
 
 /// The ceilings of the colours in a row of one kind, as its codes alternate.
@@ -158,6 +92,83 @@ Floats GetOdd(Ints inPairs)
     using UnsignedInts = std::uint32_t __attribute__((vector_size(sizeof(Ints))));
     constexpr int kCodeBits = 16;
     return ToFloats(std::bit_cast<Ints>(std::bit_cast<UnsignedInts>(inPairs) >> kCodeBits));
+}
+
+/// The sums of neighbouring values, in order.
+Ints AddNeighbours(Ints inFirst, Ints inSecond)
+{
+    return __builtin_shufflevector(inFirst, inSecond, 0, 2, 4, 6) +
+           __builtin_shufflevector(inFirst, inSecond, 1, 3, 5, 7);
+}
+
+/// For each of four squares, the sum of the values that lie in it, in order.
+template <std::size_t kCount>
+Ints SumEachSquare(std::array<Ints, kCount> ioValues)
+{
+    for (std::size_t count = kCount; count > 1; count /= 2)
+    {
+        for (std::size_t pair = 0; pair < count / 2; ++pair)
+            ioValues[pair] = AddNeighbours(ioValues[2 * pair], ioValues[2 * pair + 1]);
+    }
+    return ioValues[0];
+}
+
+/// The widened codes of one colour: those at the even columns, or at the odd ones.
+template <int kParity>
+Ints GetColour(const std::array<Ints, 2>& inCodes)
+{
+    return __builtin_shufflevector(inCodes[0], inCodes[1], kParity, kParity + 2, kParity + 4, kParity + 6);
+}
+
+/// A row of four squares of a side of so many vectors is read a whole step at a time.
+constexpr int GetStepsInFourSquares(int inChunks)
+{
+    return kLanes * inChunks * kLanes / kCodesPerStep;
+}
+
+/// For each of four squares, from the first column of a row: the sum of its codes of one colour, held to their
+/// ceilings.
+template <int kChunks, int kParity>
+Ints SumAcross(const SensorSample* inCodes, SignedCodes inCeilings)
+{
+    std::array<Ints, GetStepsInFourSquares(kChunks)> colours{};
+    for (int step = 0; step < GetStepsInFourSquares(kChunks); ++step)
+        colours[step] = GetColour<kParity>(LoadLimited(inCodes + step * kCodesPerStep, inCeilings));
+    return SumEachSquare(colours);
+}
+
+/// Adds up every other row of four squares, column by column, each code held to the ceiling of its column. With
+/// `kAcross`, it also gives for each of those rows what `SumAcross` does. The sums of no more than four steps are held
+/// at a time, so that they stay in registers.
+template <int kChunks, int kParity, bool kAcross>
+void SumFourSquares(const SensorSample* inFirstRow, std::ptrdiff_t inWidth, int inRows, SignedCodes inCeilings,
+                    std::int32_t* outSums, Ints* outAcross)
+{
+    constexpr int kStepsPerPart = std::min(GetStepsInFourSquares(kChunks), kLanes);
+    constexpr int kParts = GetStepsInFourSquares(kChunks) / kStepsPerPart;
+    for (int part = 0; part < kParts; ++part)
+    {
+        const SensorSample* const firstCodes = inFirstRow + part * kStepsPerPart * kCodesPerStep;
+        std::array<std::array<Ints, 2>, kStepsPerPart> sums{};
+        for (int row = 0; row < inRows; row += 2)
+        {
+            std::array<Ints, kStepsPerPart> colours{};
+            for (int step = 0; step < kStepsPerPart; ++step)
+            {
+                const std::array<Ints, 2> codes =
+                    LoadLimited(firstCodes + row * inWidth + step * kCodesPerStep, inCeilings);
+                sums[step] = {sums[step][0] + codes[0], sums[step][1] + codes[1]};
+                if constexpr (kAcross)
+                    colours[step] = GetColour<kParity>(codes);
+            }
+            // Each part holds as many of the squares' codes, in order.
+            if constexpr (kAcross)
+                outAcross[row / 2] =
+                    part == 0 ? SumEachSquare(colours) : AddNeighbours(outAcross[row / 2], SumEachSquare(colours));
+        }
+        for (int step = 0; step < kStepsPerPart; ++step)
+            StoreSums(outSums + (part * kStepsPerPart + step) * kCodesPerStep, sums[step]);
+    }
 }
 
 /// What red lacks for the centre of a square, from what one green holds over the other and how much the square
@@ -197,8 +208,9 @@ bool Binner::Read(const Exposure& inExposure, int inSide, Rows inRows)
     mSide = inSide;
     // Squares of four look at the rows beyond them, mirrored outside the sensor.
     mRead = Rows{inRows.mFirst * inSide, inRows.mEnd * inSide}.Widen(kReachBeyond).LimitTo(mHeight);
-    // Whole steps are summed, so the last row has room after it.
-    const std::size_t samples = static_cast<std::size_t>(mWidth) * std::max(mRead.GetCount(), 0) + kCodesPerStep;
+    // Whole steps are summed, and four squares are read at a time, so the last row has room after it.
+    const std::size_t samples =
+        static_cast<std::size_t>(mWidth) * std::max(mRead.GetCount(), 0) + kCodesPerStep + kLanes * inSide;
     mMeans.Shape(mWidth / inSide, {kFirstMeans, kSecondMeans + 1});
     mCentring.Shape(mWidth / inSide, {0, 1});
     return inRows.GetCount() <= 0 || inExposure.ReadRows(mRead.mFirst, mRead.GetCount(), Reserve(mSamples, samples));
@@ -216,8 +228,9 @@ PixelRow Binner::BinAgain(const Ceilings& inCeilings)
 }
 
 /// Detail that changes along the rows is held alike by red and the green in its columns, and by blue and the other
-/// green; detail that changes down the columns pairs them by rows instead. Which of the pairings holds is told by how
-/// much red and blue change from the first of their samples in the square to the last, along and down.
+/// green; detail that changes down the columns pairs them by rows instead. What parts the greens is a change within a
+/// cell of the filter, so which of the pairings holds is told by how much the cells of the square change inside, along
+/// and down.
 PixelRow Binner::Average(const Ceilings& inCeilings, int inMeans)
 {
     const bool centres = inMeans == kFirstMeans;
@@ -233,52 +246,93 @@ PixelRow Binner::Average(const Ceilings& inCeilings, int inMeans)
 
     const SensorSample* firstRow = GetSamples(mRow * mSide);
     const int sumsPerRow = GetSumsPerRow();
-    std::int32_t* redGreen = Reserve(mSums, static_cast<std::size_t>(sumsPerRow) * kSumRows);
+    // Each row of sums has the columns that mirroring puts before and after it.
+    std::int32_t* redGreen = Reserve(mSums, static_cast<std::size_t>(sumsPerRow) * kSumRows + kLanes) + kLanes;
     std::int32_t* greenBlue = redGreen + sumsPerRow;
-    std::int32_t* redDown = greenBlue + sumsPerRow;
-    std::int32_t* blueDown = redDown + sumsPerRow;
-    const Codes redCeilings = Alternate(inCeilings, kRed, kGreen), blueCeilings = Alternate(inCeilings, kGreen, kBlue);
-    SumAlternateRows(firstRow, mWidth, mSide, redCeilings, redGreen, centres ? redDown : nullptr);
-    SumAlternateRows(firstRow + mWidth, mWidth, mSide, blueCeilings, greenBlue, centres ? blueDown : nullptr);
+    const SignedCodes redCeilings = ToSigned(Alternate(inCeilings, kRed, kGreen));
+    const SignedCodes blueCeilings = ToSigned(Alternate(inCeilings, kGreen, kBlue));
+    // Down the columns, the row of blue above the square and that of red below it are the neighbours' or mirrored.
+    const SensorSample* const blueAbove = GetSamples(mRow * mSide - 1);
+    const SensorSample* const redBelow = GetSamples((mRow + 1) * mSide);
 
     const int squares = mWidth / mSide;
     const float shareOfRed = 4.f / static_cast<float>(mSide * mSide);
     float* const centring = mCentring[0];
     // The number of vectors across a square is known to the loop, so that it is unrolled for each side.
     const auto binLarger = [&](auto inChunks) {
-        // Four squares at a time, a vector for each of the four columns that a side's multiple of four repeats.
-        const int chunks = inChunks;
-        const int side = chunks * kLanes;
+        // Four squares at a time, a vector for each of the four columns that a side's multiple of four repeats: two
+        // cells of the filter.
+        constexpr int chunks = decltype(inChunks)::value;
+        constexpr int side = chunks * kLanes;
         const auto columns = [&](const std::int32_t* inSums, int inSquare, int inChunk) {
             std::array<Floats, kLanes> rows{};
             for (int lane = 0; lane < kLanes; ++lane)
                 rows[lane] = ToFloats(LoadSums(inSums + (inSquare + lane) * side + inChunk * kLanes));
             return Transpose(rows);
         };
+        // A cell changes along at least as much as the smaller of the changes of red from its column to the next
+        // cell's and of blue from the cell before's column to its own: the steps of one colour that span it. Down the
+        // columns likewise, by rows. A step between cells, such as the side of an area, does not part the greens.
+        const auto changeInCell = [](Floats inRed, Floats inNextRed, Floats inBlueBefore, Floats inBlue) {
+            return Min(Abs(inNextRed - inRed), Abs(inBlue - inBlueBefore));
+        };
+        // What the cells change down the columns is held where the centring goes, till that is known.
+        float* const down = centring;
         for (int square = 0; square < squares; square += kLanes)
         {
-            std::array<Floats, kLanes> redGreenSums{}, greenBlueSums{}, redDownSums{}, blueDownSums{};
-            std::array<Floats, kLanes> firstRedGreen{}, firstGreenBlue{}, lastRedGreen{}, lastGreenBlue{};
+            const int left = square * side;
+            if (!centres)
+            {
+                SumFourSquares<chunks, kRedColumns, false>(firstRow + left, mWidth, side, redCeilings, redGreen + left,
+                                                           nullptr);
+                SumFourSquares<chunks, kBlueColumns, false>(firstRow + mWidth + left, mWidth, side, blueCeilings,
+                                                            greenBlue + left, nullptr);
+                continue;
+            }
+            constexpr int kCells = side / kSquareOfFour;
+            // Red at the rows of the cells and of the cell below, blue at those of the cell above and of the cells.
+            std::array<Ints, kCells + 1> reds{}, blues{};
+            SumFourSquares<chunks, kRedColumns, true>(firstRow + left, mWidth, side, redCeilings, redGreen + left,
+                                                      reds.data());
+            SumFourSquares<chunks, kBlueColumns, true>(firstRow + mWidth + left, mWidth, side, blueCeilings,
+                                                       greenBlue + left, blues.data() + 1);
+            reds[kCells] = SumAcross<chunks, kRedColumns>(redBelow + left, redCeilings);
+            blues[0] = SumAcross<chunks, kBlueColumns>(blueAbove + left, blueCeilings);
+            Floats changes{};
+            for (int cell = 0; cell < kCells; ++cell)
+                changes += changeInCell(ToFloats(reds[cell]), ToFloats(reds[cell + 1]), ToFloats(blues[cell]),
+                                        ToFloats(blues[cell + 1]));
+            Store(down + square, changes);
+        }
+        // The columns before and after the row.
+        greenBlue[-1] = greenBlue[Reflect(-1, mWidth)];
+        redGreen[mWidth] = redGreen[Reflect(mWidth, mWidth)];
+
+        for (int square = 0; square < squares; square += kLanes)
+        {
+            std::array<Floats, kLanes> redGreenSums{}, greenBlueSums{};
+            Floats along{};
+            // The column before the square's, and the one after it, are the neighbouring squares' or mirrored.
+            std::array<Floats, kLanes> redGreenBefore{}, greenBlueBefore{};
+            if (centres)
+                greenBlueBefore = columns(greenBlue, square, -1);
             for (int chunk = 0; chunk < chunks; ++chunk)
             {
-                lastRedGreen = columns(redGreen, square, chunk);
-                lastGreenBlue = columns(greenBlue, square, chunk);
-                if (chunk == 0)
-                    firstRedGreen = lastRedGreen, firstGreenBlue = lastGreenBlue;
+                const std::array<Floats, kLanes> redGreenColumns = columns(redGreen, square, chunk);
+                const std::array<Floats, kLanes> greenBlueColumns = columns(greenBlue, square, chunk);
                 for (int lane = 0; lane < kLanes; ++lane)
                 {
-                    redGreenSums[lane] += lastRedGreen[lane];
-                    greenBlueSums[lane] += lastGreenBlue[lane];
+                    redGreenSums[lane] += redGreenColumns[lane];
+                    greenBlueSums[lane] += greenBlueColumns[lane];
                 }
                 if (!centres)
                     continue;
-                const std::array<Floats, kLanes> redDownColumns = columns(redDown, square, chunk);
-                const std::array<Floats, kLanes> blueDownColumns = columns(blueDown, square, chunk);
-                for (int lane = 0; lane < kLanes; ++lane)
-                {
-                    redDownSums[lane] += redDownColumns[lane];
-                    blueDownSums[lane] += blueDownColumns[lane];
-                }
+                if (chunk > 0)
+                    along +=
+                        changeInCell(redGreenBefore[2], redGreenColumns[0], greenBlueBefore[1], greenBlueBefore[3]);
+                along += changeInCell(redGreenColumns[0], redGreenColumns[2], greenBlueBefore[3], greenBlueColumns[1]);
+                redGreenBefore = redGreenColumns;
+                greenBlueBefore = greenBlueColumns;
             }
             const Floats red = (redGreenSums[0] + redGreenSums[2]) * shareOfRed;
             const Floats redRowGreen = (redGreenSums[1] + redGreenSums[3]) * shareOfRed;
@@ -287,10 +341,12 @@ PixelRow Binner::Average(const Ceilings& inCeilings, int inMeans)
             means.Set(square, {red, (redRowGreen + blueRowGreen) / 2, blue});
             if (!centres)
                 continue;
-            // From the first sample of red and blue in the square to the last, along and down.
-            const Floats along = Abs(lastRedGreen[2] - firstRedGreen[0]) + Abs(lastGreenBlue[3] - firstGreenBlue[1]);
-            const Floats down = Abs(redDownSums[0] + redDownSums[2]) + Abs(blueDownSums[1] + blueDownSums[3]);
-            Store(centring + square, Centre((redRowGreen - blueRowGreen) / 2, along, down));
+            const Floats redAfter = columns(redGreen, square, chunks)[0];
+            along += changeInCell(redGreenBefore[2], redAfter, greenBlueBefore[1], greenBlueBefore[3]);
+            // The measures add up many cells, so that noise and fine detail leave some change either way: squared,
+            // the way that changes most counts all the more.
+            const Floats downward = Load(down + square);
+            Store(centring + square, Centre((redRowGreen - blueRowGreen) / 2, along * along, downward * downward));
         }
     };
     // Sides of 4, 8 and 16: the divisors that are not 2.
@@ -374,7 +430,7 @@ const float* Binner::GetCentring()
 
 int Binner::GetSumsPerRow() const
 {
-    return RoundUpToStep(mWidth + kLanes * mSide);
+    return kLanes + RoundUpToStep(mWidth + kLanes * mSide);
 }
 
 const SensorSample* Binner::GetSamples(int inRow) const

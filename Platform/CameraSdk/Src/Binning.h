@@ -40,7 +40,8 @@ private:
     /// A row of the sensor, with the columns that mirroring puts beside it as far as a square of four looks. It lasts
     /// until the next call for a row of the same kind, even or odd.
     const SensorSample* MirrorAlong(int inRow);
-    /// Four squares at a time are read whole, and the sums of the last may reach past the row.
+    /// Four squares at a time are read whole, and the sums of the last may reach past the row; a vector before it
+    /// holds the columns that mirroring puts there.
     int GetSumsPerRow() const;
     /// A row of the sensor, mirrored back into it.
     const SensorSample* GetSamples(int inRow) const;

@@ -23,6 +23,19 @@ struct FringeCount
     int mWorstExcess; ///< Of a pixel's chroma over the larger of its sides'.
 };
 
+/// The mean chroma of the most colourful row and column of an area.
+struct WorstLines
+{
+    double mRow;
+    double mColumn;
+};
+
+/// A place given as a fraction of the picture's side.
+int At(float inPlace, int inSize)
+{
+    return static_cast<int>(inPlace * static_cast<float>(inSize));
+}
+
 /// 8-bit pixels in the SDK's order: blue, green, red, alpha; the top row first or last alike.
 struct BytePicture
 {
@@ -57,18 +70,35 @@ struct BytePicture
     /// The mean chroma over an area given in fractions of the picture, its sides left out.
     double MeanChroma(ScenePoint inTopLeft, ScenePoint inBottomRight) const
     {
-        const auto at = [](float inPlace, int inSize) {
-            return static_cast<int>(inPlace * static_cast<float>(inSize));
-        };
         long sum = 0;
         long count = 0;
-        for (int y = at(inTopLeft.mY, mHeight) + kClearOfSides; y < at(inBottomRight.mY, mHeight) - kClearOfSides; ++y)
+        for (int y = At(inTopLeft.mY, mHeight) + kClearOfSides; y < At(inBottomRight.mY, mHeight) - kClearOfSides; ++y)
         {
-            for (int x = at(inTopLeft.mX, mWidth) + kClearOfSides; x < at(inBottomRight.mX, mWidth) - kClearOfSides;
+            for (int x = At(inTopLeft.mX, mWidth) + kClearOfSides; x < At(inBottomRight.mX, mWidth) - kClearOfSides;
                  ++x, ++count)
                 sum += Chroma(x, mHeight - 1 - y);
         }
         return static_cast<double>(sum) / static_cast<double>(count);
+    }
+
+    /// Over the same area, its first and last rows kept: a seam between squares of the sensor runs along a whole row
+    /// or column, and a row that straddles the area's top or bottom is as neutral as what it mixes.
+    WorstLines FindWorstLines(ScenePoint inTopLeft, ScenePoint inBottomRight) const
+    {
+        const int left = At(inTopLeft.mX, mWidth) + kClearOfSides, right = At(inBottomRight.mX, mWidth) - kClearOfSides;
+        const int top = At(inTopLeft.mY, mHeight), bottom = At(inBottomRight.mY, mHeight);
+        std::vector<long> rows(bottom - top), columns(right - left);
+        for (int y = top; y < bottom; ++y)
+        {
+            for (int x = left; x < right; ++x)
+            {
+                const int chroma = Chroma(x, mHeight - 1 - y);
+                rows[y - top] += chroma;
+                columns[x - left] += chroma;
+            }
+        }
+        return {static_cast<double>(std::ranges::max(rows)) / static_cast<double>(columns.size()),
+                static_cast<double>(std::ranges::max(columns)) / static_cast<double>(rows.size())};
     }
 
     int mWidth;
@@ -111,6 +141,18 @@ TEST_F(EdgeColorTest, NoFringeFollowsTheEdgesAtAnySize)
             EXPECT_LT(fringes.mPerMillion, kMostFringesPerMillion) << where;
             EXPECT_LE(fringes.mWorstExcess, kWorstExcess) << where;
         }
+    }
+}
+
+TEST_F(EdgeColorTest, NoSeamRunsAlongOrDownTheFineBarsAtReducedSizes)
+{
+    // The rows and columns of the bars are all about 0.5 to 2.
+    constexpr double kMostLineChroma = 4;
+    for (const auto& mode : {kModes[3], kModes[4], kModes[5]})
+    {
+        const WorstLines worst = Develop(mode).FindWorstLines(kFineBarsTopLeft, kFineBarsBottomRight);
+        EXPECT_LT(worst.mRow, kMostLineChroma) << "1/" << mode.second;
+        EXPECT_LT(worst.mColumn, kMostLineChroma) << "1/" << mode.second;
     }
 }
 
