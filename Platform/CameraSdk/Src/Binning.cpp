@@ -141,16 +141,17 @@ Ints SumAcross(const SensorSample* inCodes, SignedCodes inCeilings)
 /// `kAcross`, it also gives for each of those rows what `SumAcross` does. The sums of no more than four steps are held
 /// at a time, so that they stay in registers.
 template <int kChunks, int kParity, bool kAcross>
-void SumFourSquares(const SensorSample* inFirstRow, std::ptrdiff_t inWidth, int inRows, SignedCodes inCeilings,
+void SumFourSquares(const SensorSample* inFirstRow, std::ptrdiff_t inWidth, SignedCodes inCeilings,
                     std::int32_t* outSums, Ints* outAcross)
 {
+    constexpr int kRows = kChunks * kLanes;
     constexpr int kStepsPerPart = std::min(GetStepsInFourSquares(kChunks), kLanes);
     constexpr int kParts = GetStepsInFourSquares(kChunks) / kStepsPerPart;
     for (int part = 0; part < kParts; ++part)
     {
         const SensorSample* const firstCodes = inFirstRow + part * kStepsPerPart * kCodesPerStep;
         std::array<std::array<Ints, 2>, kStepsPerPart> sums{};
-        for (int row = 0; row < inRows; row += 2)
+        for (int row = 0; row < kRows; row += 2)
         {
             std::array<Ints, kStepsPerPart> colours{};
             for (int step = 0; step < kStepsPerPart; ++step)
@@ -283,19 +284,19 @@ PixelRow Binner::Average(const Ceilings& inCeilings, int inMeans)
             const int left = square * side;
             if (!centres)
             {
-                SumFourSquares<chunks, kRedColumns, false>(firstRow + left, mWidth, side, redCeilings, redGreen + left,
+                SumFourSquares<chunks, kRedColumns, false>(firstRow + left, mWidth, redCeilings, redGreen + left,
                                                            nullptr);
-                SumFourSquares<chunks, kBlueColumns, false>(firstRow + mWidth + left, mWidth, side, blueCeilings,
+                SumFourSquares<chunks, kBlueColumns, false>(firstRow + mWidth + left, mWidth, blueCeilings,
                                                             greenBlue + left, nullptr);
                 continue;
             }
             constexpr int kCells = side / kSquareOfFour;
             // Red at the rows of the cells and of the cell below, blue at those of the cell above and of the cells.
             std::array<Ints, kCells + 1> reds{}, blues{};
-            SumFourSquares<chunks, kRedColumns, true>(firstRow + left, mWidth, side, redCeilings, redGreen + left,
+            SumFourSquares<chunks, kRedColumns, true>(firstRow + left, mWidth, redCeilings, redGreen + left,
                                                       reds.data());
-            SumFourSquares<chunks, kBlueColumns, true>(firstRow + mWidth + left, mWidth, side, blueCeilings,
-                                                       greenBlue + left, blues.data() + 1);
+            SumFourSquares<chunks, kBlueColumns, true>(firstRow + mWidth + left, mWidth, blueCeilings, greenBlue + left,
+                                                       blues.data() + 1);
             reds[kCells] = SumAcross<chunks, kRedColumns>(redBelow + left, redCeilings);
             blues[0] = SumAcross<chunks, kBlueColumns>(blueAbove + left, blueCeilings);
             Floats changes{};
