@@ -26,6 +26,12 @@ constexpr int kHalfReach = (kDifferenceReach + 1) / kHalves;
 /// edge by: they give every guess much the same weight.
 constexpr float kFlatShare = 1.f / 64;
 constexpr float kDarkestChange = 1e-4f;
+/// A sample is at a corner where the steps across both of its axes are larger than this share of its darkest green
+/// and than this floor, well past what noise leaves; how a side agrees with those across from it then counts up to
+/// this many times the part of the step that is larger.
+constexpr float kCornerShare = 1.f / 8;
+constexpr float kCornerFloor = 1.f / 512;
+constexpr float kCornerGain = 4;
 /// Along the rows and down the columns, as steps to the right and down; each has a side before and after a sample.
 constexpr std::array<std::pair<int, int>, 2> kAxes = {{{1, 0}, {0, 1}}};
 
@@ -56,6 +62,12 @@ Floats Weigh(const std::array<Floats, 4>& inValues, const std::array<Floats, 4>&
 bool IsRedRow(int inRow)
 {
     return GetFilterChannel(0, inRow) == kRed;
+}
+
+/// The row that would share the filter's squares with the last one, had the picture an even height.
+bool IsPastOddEnd(int inRow, int inHeight)
+{
+    return inHeight % kHalves != 0 && inRow == inHeight;
 }
 
 /// 1 at the red and blue samples of four neighbours in the row, 0 at the green ones.
@@ -133,7 +145,12 @@ bool Demosaicer::Run(const Exposure& inExposure, int inDivisor, Rows inRows, Bal
     {
         ToLight(inExposure, row, inBalance);
         if (const int differenceRow = row - kDifferenceReach; differenceRow >= differenceRows.mFirst)
-            FindDifferences(width, differenceRow, inBalance);
+        {
+            if (IsPastOddEnd(differenceRow, inExposure.GetHeight()))
+                FindDifferencesPastOddEnd(width, differenceRow);
+            else
+                FindDifferences(width, differenceRow, inBalance);
+        }
         if (const int lightRow = row - kDifferenceReach - kInterpolationReach; lightRow >= inRows.mFirst)
             Interpolate(lightRow, inBalance, outLight);
     }
@@ -243,26 +260,48 @@ void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
             };
             const Floats center = at(0, 0);
             const Floats flat = kFlatShare * center + kDarkestChange;
-            std::array<Floats, 4> guesses{};
-            std::array<Floats, 4> distrusts{};
-            int side = 0;
-            for (const auto& [alongRight, alongDown] : kAxes)
+            // The sides in the order of the axes, first the one before the sample and then the one after it.
+            constexpr int kSides = kHalves * kAxes.size();
+            std::array<Floats, kSides> guesses{};
+            std::array<Floats, kSides> nearGreens{};
+            std::array<Floats, kSides> ownChanges{};
+            std::array<Floats, kSides> greenChanges{};
+            for (int side = 0; side < kSides; ++side)
             {
-                // The step across the sample is the same for opposite sides and counts half: beside an edge along a row
-                // the sample's own colour may not change, and only that step tells the row from its neighbour.
-                const Floats across = Abs(at(alongRight, alongDown) - at(-alongRight, -alongDown)) / 2;
-                for (const int toward : {-1, 1})
-                {
-                    const int right = toward * alongRight, down = toward * alongDown;
-                    // The nearest green, bent by how the sample's own colour changes towards it.
-                    const Floats nearGreen = at(right, down);
-                    const Floats sameColor = at(2 * right, 2 * down);
-                    guesses[side] = nearGreen + (center - sameColor) / 2;
-                    const Floats greenChange = across + Abs(nearGreen - at(3 * right, 3 * down));
-                    distrusts[side++] = Distrust(Abs(center - sameColor) + greenChange, flat);
-                }
+                const int toward = side % kHalves == 0 ? -1 : 1;
+                const int right = toward * kAxes[side / kHalves].first, down = toward * kAxes[side / kHalves].second;
+                // The nearest green, bent by how the sample's own colour changes towards it.
+                nearGreens[side] = at(right, down);
+                const Floats sameColor = at(2 * right, 2 * down);
+                guesses[side] = nearGreens[side] + (center - sameColor) / 2;
+                ownChanges[side] = Abs(center - sameColor);
+                greenChanges[side] = Abs(nearGreens[side] - at(3 * right, 3 * down));
             }
-            const Floats lowestGreen = Min(Min(at(-1, 0), at(1, 0)), Min(at(0, -1), at(0, 1)));
+            // The step across the sample is the same for opposite sides and counts half: beside an edge along a row
+            // the sample's own colour may not change, and only that step tells the row from its neighbour.
+            std::array<Floats, kAxes.size()> across{};
+            for (std::size_t axis = 0; axis < kAxes.size(); ++axis)
+                across[axis] = Abs(nearGreens[kHalves * axis + 1] - nearGreens[kHalves * axis]) / 2;
+            // At a corner both axes cross an edge, and the step that they share tells no side from another. What does
+            // is that the sides within the sample's own area meet at a right angle: each is trusted as far as a side
+            // across from it has the same green and is trusted itself. Away from corners nothing of this is counted.
+            const Floats lowestGreen = Min(Min(nearGreens[0], nearGreens[1]), Min(nearGreens[2], nearGreens[3]));
+            const Floats shared =
+                Max(Min(across[0], across[1]) - (kCornerShare * lowestGreen + kCornerFloor), Floats{});
+            std::array<Floats, kSides> distrusts{};
+            for (int side = 0; side < kSides; ++side)
+            {
+                const int axis = side / kHalves;
+                const auto alone = [&](int inSide) {
+                    return ownChanges[inSide] + ((across[inSide / kHalves] - shared) + greenChanges[inSide]);
+                };
+                const int before = kHalves * (1 - axis), after = before + 1;
+                const auto agreeing = [&](int inSide) {
+                    return Abs(nearGreens[side] - nearGreens[inSide]) + ownChanges[inSide] + greenChanges[inSide];
+                };
+                const Floats corner = Min(Min(agreeing(before), agreeing(after)), kCornerGain * shared);
+                distrusts[side] = Distrust(alone(side) + corner, flat);
+            }
             const Floats fullestGreen = Max(Max(at(-1, 0), at(1, 0)), Max(at(0, -1), at(0, 1)));
             // Kept between its neighbours: beside a highlight, an overshoot in linear light is a black fringe.
             const Floats guess = Min(Max(Weigh(guesses, distrusts), lowestGreen), fullestGreen);
@@ -278,6 +317,26 @@ void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
         findAll(std::integral_constant<int, 1>{});
     MirrorEveryOther(mDifferences[inRow], inWidth, GetFirstLackingGreen(inRow), kInterpolationReach);
     MirrorEveryOther(mGreen[inRow], inWidth, GetFirstLackingGreen(inRow), kInterpolationReach);
+}
+
+/// Past the last row of a picture of odd height the mirrored samples belong to another square of the filter than that
+/// row, and a guess of their green from mirrored rows would carry the step between the squares into the last row's red
+/// and blue. The nearest green of each is the last row's own, beside it.
+void Demosaicer::FindDifferencesPastOddEnd(int inWidth, int inRow)
+{
+    const int first = GetFirstLackingGreen(inRow);
+    const float* samples = mMosaic[first][inRow];
+    const float* greensBeside = mMosaic[first][inRow - 1];
+    float* differences = mDifferences[inRow];
+    float* greens = mGreen[inRow];
+    for (int index = 0; index < (inWidth - first + 1) / kHalves; index += kLanes)
+    {
+        const Floats green = Load(greensBeside + index);
+        Store(greens + index, green);
+        Store(differences + index, Load(samples + index) - green);
+    }
+    MirrorEveryOther(differences, inWidth, first, kInterpolationReach);
+    MirrorEveryOther(greens, inWidth, first, kInterpolationReach);
 }
 
 /// Red and blue follow green, by their differences from it at the nearest samples of their colour. Each difference

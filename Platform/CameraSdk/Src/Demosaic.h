@@ -18,6 +18,7 @@ private:
     bool ReadSamples(const Exposure& inExposure, Rows inRows);
     void ToLight(const Exposure& inExposure, int inRow, Balance inBalance);
     void FindDifferences(int inWidth, int inRow, Balance inBalance);
+    void FindDifferencesPastOddEnd(int inWidth, int inRow);
     void Interpolate(int inRow, Balance inBalance, Planes& outLight);
     Floats GetHighestExcess(int inRow, int inColumn);
 

@@ -12,6 +12,13 @@ constexpr ScenePoint kFineBarsTopLeft = {0.66f, 0.51f};
 constexpr ScenePoint kFineBarsBottomRight = {0.96f, 0.63f};
 constexpr int kClearOfSides = 2;
 
+/// The coloured patches, six across and two down, as fractions of the picture.
+constexpr ScenePoint kPatchesTopLeft = {0.04f, 0.33f};
+constexpr ScenePoint kPatchesBottomRight = {0.63f, 0.63f};
+constexpr int kPatchColumns = 6;
+/// How far from a corner of four patches a pixel still shows its own patch's colour.
+constexpr int kInsidePatch = 3;
+
 /// A pixel is a fringe where it is more colourful, by more than this, than both pixels this far away on either side.
 constexpr int kFringeReach = 3;
 constexpr int kFringeExcess = 25;
@@ -44,6 +51,42 @@ struct BytePicture
     {
         const auto* pixel = &mBytes[(static_cast<std::size_t>(inY) * mWidth + inX) * 4];
         return std::max({pixel[0], pixel[1], pixel[2]}) - std::min({pixel[0], pixel[1], pixel[2]});
+    }
+
+    /// Blue, green and red of a pixel, its row counted from the top.
+    std::array<int, 3> FromTop(int inX, int inY) const
+    {
+        const auto* pixel = &mBytes[(static_cast<std::size_t>(mHeight - 1 - inY) * mWidth + inX) * 4];
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+
+    /// The most that a channel of two pixels differs by.
+    int Difference(int inX, int inY, int inOtherX, int inOtherY) const
+    {
+        const std::array<int, 3> one = FromTop(inX, inY);
+        const std::array<int, 3> other = FromTop(inOtherX, inOtherY);
+        int most = 0;
+        for (std::size_t channel = 0; channel < one.size(); ++channel)
+            most = std::max(most, std::abs(one[channel] - other[channel]));
+        return most;
+    }
+
+    /// The first column from which the row differs most from the column before, within `inReach` of `inNear`.
+    int FindEdge(int inNear, int inReach, int inY) const
+    {
+        int edge = inNear;
+        for (int x = inNear - inReach; x <= inNear + inReach; ++x)
+            edge = Difference(x, inY, x - 1, inY) > Difference(edge, inY, edge - 1, inY) ? x : edge;
+        return edge;
+    }
+
+    /// The mean of a channel over a row counted from the top.
+    double MeanOfRow(int inY, int inChannel) const
+    {
+        long sum = 0;
+        for (int x = 0; x < mWidth; ++x)
+            sum += FromTop(x, inY)[inChannel];
+        return static_cast<double>(sum) / mWidth;
     }
 
     FringeCount CountFringes() const
@@ -156,12 +199,56 @@ TEST_F(EdgeColorTest, NoSeamRunsAlongOrDownTheFineBarsAtReducedSizes)
     }
 }
 
+/// Each pixel about a corner where four patches meet is held against one a little further into its own patch.
+TEST_F(EdgeColorTest, CornersOfFourPatchesTakeNoColourFromTheOthers)
+{
+    // The noise of a patch is a few levels, and a guess of green across the corner gave 45 to 113.
+    constexpr int kMostDifference = 24;
+    const BytePicture picture = Develop(kModes[0]);
+    const auto at = [](float inPlace, int inSize) { return static_cast<int>(inPlace * static_cast<float>(inSize)); };
+    const int middle = at((kPatchesTopLeft.mY + kPatchesBottomRight.mY) / 2, picture.mHeight);
+    for (int column = 1; column < kPatchColumns; ++column)
+    {
+        const float across =
+            kPatchesTopLeft.mX + (kPatchesBottomRight.mX - kPatchesTopLeft.mX) * column / kPatchColumns;
+        const int left = picture.FindEdge(at(across, picture.mWidth), kInsidePatch, middle - kInsidePatch);
+        int worst = 0;
+        for (int y = middle - kInsidePatch; y < middle + kInsidePatch; ++y)
+        {
+            for (int x = left - kInsidePatch; x < left + kInsidePatch; ++x)
+            {
+                const int right = x < left ? -kInsidePatch : kInsidePatch;
+                const int down = y < middle ? -kInsidePatch : kInsidePatch;
+                worst = std::max(worst, picture.Difference(x, y, x + right, y + down));
+            }
+        }
+        EXPECT_LE(worst, kMostDifference) << "the corner at column " << left;
+    }
+}
+
 TEST_F(EdgeColorTest, FineNeutralBarsStayNeutralInThePreview)
 {
     constexpr double kMostMeanChroma = 6;
     const auto& preview = kModes[3];
     EXPECT_LT(Develop(preview).MeanChroma(kFineBarsTopLeft, kFineBarsBottomRight), kMostMeanChroma);
     EXPECT_LT(Develop(kModes[0]).MeanChroma(kFineBarsTopLeft, kFineBarsBottomRight), kMostMeanChroma);
+}
+
+/// The last row of a picture of odd height has no row of its own square of the filter below it.
+class OddHeightEdgeColorTest : public EdgeColorTest
+{
+protected:
+    void SetUp() override { Open({.mWidth = 1001, .mHeight = 563, .mFrames = 1}); }
+};
+
+/// Its blue is all taken from the rows about it, and there the ground is darker below in green far more than in blue.
+TEST_F(OddHeightEdgeColorTest, LastRowIsNoYellowerThanTheRowAbove)
+{
+    constexpr int kBlue = 0;
+    constexpr double kMostChange = 0.1;
+    const BytePicture picture = Develop(kModes[0]);
+    const int last = picture.mHeight - 1;
+    EXPECT_NEAR(picture.MeanOfRow(last, kBlue) / picture.MeanOfRow(last - 1, kBlue), 1, kMostChange);
 }
 
 } // namespace
