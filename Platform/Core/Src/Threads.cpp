@@ -23,6 +23,8 @@ namespace {
 
 constexpr unsigned kIOThreads = 4;
 constexpr unsigned kSerialThreads = 2;
+/// Each participant wakes this many helpers, so that they are all awake after a few wakes in turn.
+constexpr std::size_t kWokenByEach = 2;
 
 struct Activity
 {
@@ -172,6 +174,28 @@ public:
     {
     }
 
+    /// Wakes this participant's share of the helpers, which wake theirs in turn, and then takes bands. Waking a worker
+    /// costs the waker several microseconds: a caller that woke every helper itself spent the whole of a short picture
+    /// doing so, while the helpers took every band.
+    static void WakeAndTakeBands(const std::shared_ptr<SharedBands>& inBands, std::size_t inParticipant,
+                                 std::size_t inHelpers)
+    {
+        try
+        {
+            const std::size_t last = std::min(inHelpers, kWokenByEach * (inParticipant + 1));
+            for (std::size_t helper = kWokenByEach * inParticipant + 1; helper <= last && !inBands->AreAllTaken();
+                 ++helper)
+                GetCPUBoundExecutor()->Post(
+                    [inBands, helper, inHelpers] { WakeAndTakeBands(inBands, helper, inHelpers); });
+        }
+        catch (const std::exception& exception)
+        {
+            // Fewer helpers, not a failure: the others take whatever bands they leave.
+            logging::LogException(exception, "velacore::threads::ShareBands");
+        }
+        inBands->TakeBands(inParticipant);
+    }
+
     void TakeBands(std::size_t inParticipant)
     {
         std::ptrdiff_t taken = 0;
@@ -226,19 +250,7 @@ void ShareBands(std::ptrdiff_t inBands, const BandWork& inWork, const std::funct
         return;
     const auto bands = std::make_shared<SharedBands>(inBands, inWork, inFinish);
     const auto helpers = static_cast<std::size_t>(std::min<std::ptrdiff_t>(CountUsableCores() - 1, inBands - 1));
-    try
-    {
-        // Waking a worker costs several microseconds, in which the first ones may already have taken every band.
-        const AsyncExecutorPtr pool = GetCPUBoundExecutor();
-        for (std::size_t helper = 1; helper <= helpers && !bands->AreAllTaken(); ++helper)
-            pool->Post([bands, helper] { bands->TakeBands(helper); });
-    }
-    catch (const std::exception& exception)
-    {
-        // Fewer helpers, not a failure: the caller takes whatever bands they leave.
-        logging::LogException(exception, "velacore::threads::ShareBands");
-    }
-    bands->TakeBands(0);
+    SharedBands::WakeAndTakeBands(bands, 0, helpers);
     bands->WaitForAllBands();
 }
 
