@@ -3,6 +3,7 @@
 #include "Sensor.h"
 
 #include <cmath>
+#include <tuple>
 #include <type_traits>
 
 namespace VireoSDK {
@@ -74,6 +75,14 @@ bool IsPastOddEnd(int inRow, int inHeight)
 Floats LacksGreen(int inRow)
 {
     return IsRedRow(inRow) ? Floats{1, 0, 1, 0} : Floats{0, 1, 0, 1};
+}
+
+/// Whether any lane of the first is above that of the second, told by two halves of the comparison at once.
+bool IsAnyAbove(Floats inFirst, Floats inSecond)
+{
+    using Halves = std::uint64_t __attribute__((vector_size(sizeof(Floats))));
+    const auto above = reinterpret_cast<Halves>(inFirst > inSecond);
+    return (above[0] | above[1]) != 0;
 }
 
 /// The first column of a row that holds red or blue; they alternate with green from there.
@@ -262,45 +271,46 @@ void Demosaicer::FindDifferences(int inWidth, int inRow, Balance inBalance)
             const Floats flat = kFlatShare * center + kDarkestChange;
             // The sides in the order of the axes, first the one before the sample and then the one after it.
             constexpr int kSides = kHalves * kAxes.size();
-            std::array<Floats, kSides> guesses{};
-            std::array<Floats, kSides> nearGreens{};
-            std::array<Floats, kSides> ownChanges{};
-            std::array<Floats, kSides> greenChanges{};
-            for (int side = 0; side < kSides; ++side)
-            {
-                const int toward = side % kHalves == 0 ? -1 : 1;
-                const int right = toward * kAxes[side / kHalves].first, down = toward * kAxes[side / kHalves].second;
-                // The nearest green, bent by how the sample's own colour changes towards it.
-                nearGreens[side] = at(right, down);
-                const Floats sameColor = at(2 * right, 2 * down);
-                guesses[side] = nearGreens[side] + (center - sameColor) / 2;
-                ownChanges[side] = Abs(center - sameColor);
-                greenChanges[side] = Abs(nearGreens[side] - at(3 * right, 3 * down));
-            }
+            const auto toSide = [](int inSide, int inSteps) {
+                const int toward = inSide % kHalves == 0 ? -inSteps : inSteps;
+                return std::pair{toward * kAxes[inSide / kHalves].first, toward * kAxes[inSide / kHalves].second};
+            };
+            const auto nearGreen = [&](int inSide) { return std::apply(at, toSide(inSide, 1)); };
+            const auto ownChange = [&](int inSide) { return Abs(center - std::apply(at, toSide(inSide, 2))); };
+            const auto greenChange = [&](int inSide) {
+                return Abs(nearGreen(inSide) - std::apply(at, toSide(inSide, 3)));
+            };
             // The step across the sample is the same for opposite sides and counts half: beside an edge along a row
             // the sample's own colour may not change, and only that step tells the row from its neighbour.
             std::array<Floats, kAxes.size()> across{};
             for (std::size_t axis = 0; axis < kAxes.size(); ++axis)
-                across[axis] = Abs(nearGreens[kHalves * axis + 1] - nearGreens[kHalves * axis]) / 2;
-            // At a corner both axes cross an edge, and the step that they share tells no side from another. What does
-            // is that the sides within the sample's own area meet at a right angle: each is trusted as far as a side
-            // across from it has the same green and is trusted itself. Away from corners nothing of this is counted.
-            const Floats lowestGreen = Min(Min(nearGreens[0], nearGreens[1]), Min(nearGreens[2], nearGreens[3]));
-            const Floats shared =
-                Max(Min(across[0], across[1]) - (kCornerShare * lowestGreen + kCornerFloor), Floats{});
+                across[axis] = Abs(nearGreen(kHalves * axis + 1) - nearGreen(kHalves * axis)) / 2;
+            std::array<Floats, kSides> guesses{};
             std::array<Floats, kSides> distrusts{};
             for (int side = 0; side < kSides; ++side)
             {
-                const int axis = side / kHalves;
-                const auto alone = [&](int inSide) {
-                    return ownChanges[inSide] + ((across[inSide / kHalves] - shared) + greenChanges[inSide]);
-                };
-                const int before = kHalves * (1 - axis), after = before + 1;
-                const auto agreeing = [&](int inSide) {
-                    return Abs(nearGreens[side] - nearGreens[inSide]) + ownChanges[inSide] + greenChanges[inSide];
-                };
-                const Floats corner = Min(Min(agreeing(before), agreeing(after)), kCornerGain * shared);
-                distrusts[side] = Distrust(alone(side) + corner, flat);
+                // The nearest green, bent by how the sample's own colour changes towards it.
+                guesses[side] = nearGreen(side) + (center - std::apply(at, toSide(side, 2))) / 2;
+                distrusts[side] = Distrust(ownChange(side) + (across[side / kHalves] + greenChange(side)), flat);
+            }
+            // At a corner both axes cross an edge, and the step that they share tells no side from another. What does
+            // is that the sides within the sample's own area meet at a right angle: each is trusted as far as a side
+            // across from it has the same green and is trusted itself. Away from corners nothing of this is counted.
+            const Floats lowestGreen = Min(Min(at(-1, 0), at(1, 0)), Min(at(0, -1), at(0, 1)));
+            const Floats shared =
+                Max(Min(across[0], across[1]) - (kCornerShare * lowestGreen + kCornerFloor), Floats{});
+            if (IsAnyAbove(shared, Floats{})) [[unlikely]]
+            {
+                for (int side = 0; side < kSides; ++side)
+                {
+                    const int before = kHalves * (1 - side / kHalves), after = before + 1;
+                    const auto agreeing = [&](int inSide) {
+                        return Abs(nearGreen(side) - nearGreen(inSide)) + ownChange(inSide) + greenChange(inSide);
+                    };
+                    const Floats corner = Min(Min(agreeing(before), agreeing(after)), kCornerGain * shared);
+                    const Floats alone = ownChange(side) + ((across[side / kHalves] - shared) + greenChange(side));
+                    distrusts[side] = Distrust(alone + corner, flat);
+                }
             }
             const Floats fullestGreen = Max(Max(at(-1, 0), at(1, 0)), Max(at(0, -1), at(0, 1)));
             // Kept between its neighbours: beside a highlight, an overshoot in linear light is a black fringe.
