@@ -21,7 +21,8 @@ void CheckFileList(const Host::Clip& inClip, const std::string& inClipPath, cons
     SdkImageProcessingSettings settings;
     VireoSDK::Clip(inClipPath.c_str()).GetDefaultSettings(settings);
     const std::vector<std::string> files = inClip.ListFiles();
-    REQUIRE(files.size() >= 2 && files[0] == inClipPath && files[1] == inSidecarPath);
+    // The folder gives its files in name order, and the sidecar's extension comes before the clip's.
+    REQUIRE(files.size() >= 2 && files[0] == inSidecarPath && files[1] == inClipPath);
     if (files.size() == 2)
     {
         REQUIRE(!GetCheckedOptions(inClip).mImageSettings.mLutEnabled);
