@@ -272,9 +272,15 @@ std::vector<TestSidecar> SidecarsAtAndBeyondEachLimit(const std::filesystem::pat
         {"with an external entity", "<!DOCTYPE vmd [<!ENTITY x SYSTEM 'a.xml'>]>" + inside("&x;")},
         {"with a parameter entity", declaring("<!ENTITY % x 'y'>")},
         {"with an attribute list", declaring("<!ATTLIST vmd a CDATA 'b'>")},
+        {"with a content model cut short", declaring("<!ELEMENT vmd (a|(b,c>")},
+        {"with a content model of two kinds of group", declaring("<!ELEMENT vmd (a|b,c)>")},
     };
     for (const auto& [name, text] : damaged)
         sidecars.push_back({name, text, false});
+    sidecars.push_back({"with sound content models",
+                        declaring("<!ELEMENT vmd (#PCDATA|looks2)*><!ELEMENT looks2 ((a|b)+,c?)><!ELEMENT a EMPTY>"
+                                  "<!ELEMENT b (#PCDATA)><!ELEMENT c ( d , (e|f)* )>"),
+                        true});
     return sidecars;
 }
 

@@ -6,6 +6,7 @@
 #include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLChar.hpp>
 #include <xercesc/validators/DTD/DTDEntityDecl.hpp>
 
 #include <algorithm>
@@ -23,7 +24,117 @@ namespace {
     throw SAXException(inWhy);
 }
 
-/// A '>' ends each, as it holds no quotes.
+/// Reads the content model of an element declaration by the grammar of XML. The parser builds a model as it reads it,
+/// and leaks what it has built when it meets a fault in it; a sidecar is read for every question, so a model that
+/// the grammar does not allow is refused before the parser reads it.
+class ContentModel
+{
+public:
+    /// From just after "<!ELEMENT"; whether the declaration is sound up to its '>'.
+    static bool IsSound(std::u16string_view inDeclaration) { return ContentModel(inDeclaration).ReadDeclaration(); }
+
+private:
+    /// Deeper models than any real one; the bound keeps the reading off the end of the stack.
+    static constexpr int kDeepestGroup = 64;
+
+    explicit ContentModel(std::u16string_view inText) : mText(inText) {}
+
+    bool ReadDeclaration()
+    {
+        if (!SkipBlanks() || !ReadName() || !SkipBlanks())
+            return false;
+        if (!Take(u"EMPTY") && !Take(u"ANY") && !ReadMixed() && !(ReadGroup(0) && TakeRepeat()))
+            return false;
+        SkipBlanks();
+        return Take(u">");
+    }
+
+    /// "(#PCDATA)" or "(#PCDATA|a|b)*".
+    bool ReadMixed()
+    {
+        const std::size_t start = mAt;
+        if (!Take(u"("))
+            return false;
+        SkipBlanks();
+        if (!Take(u"#PCDATA"))
+        {
+            mAt = start;
+            return false;
+        }
+        bool hasNames = false;
+        for (SkipBlanks(); Take(u"|"); SkipBlanks(), hasNames = true)
+            if (SkipBlanks(), !ReadName())
+                return false;
+        return Take(u")") && (Take(u"*") || !hasNames);
+    }
+
+    /// A choice "(a|b)" or a sequence "(a,b)" of particles: names or groups, each maybe followed by ?, * or +.
+    bool ReadGroup(int inDepth)
+    {
+        if (inDepth > kDeepestGroup || !Take(u"("))
+            return false;
+        char16_t separator = 0;
+        do
+        {
+            SkipBlanks();
+            if (!(Peek() == u'(' ? ReadGroup(inDepth + 1) : ReadName()) || !TakeRepeat())
+                return false;
+            SkipBlanks();
+            if (Peek() == u')')
+                return Take(u")");
+            if (separator == 0 && (Peek() == u'|' || Peek() == u','))
+                separator = Peek();
+        } while (Peek() == separator && Take(std::u16string_view(&separator, 1)));
+        return false;
+    }
+
+    bool ReadName()
+    {
+        std::size_t end = mAt;
+        while (end < mText.size() && kNameStops.find(mText[end]) == kNameStops.npos)
+            ++end;
+        if (end == mAt || !XMLChar1_0::isValidName(mText.data() + mAt, end - mAt))
+            return false;
+        mAt = end;
+        return true;
+    }
+
+    /// A particle's ?, * or +, if it has one.
+    bool TakeRepeat()
+    {
+        if (!Take(u"?") && !Take(u"*"))
+            Take(u"+");
+        return true;
+    }
+
+    /// Whether there was at least one.
+    bool SkipBlanks()
+    {
+        const std::size_t start = mAt;
+        while (mAt < mText.size() && kBlanks.find(mText[mAt]) != kBlanks.npos)
+            ++mAt;
+        return mAt > start;
+    }
+
+    bool Take(std::u16string_view inWord)
+    {
+        if (!mText.substr(mAt).starts_with(inWord))
+            return false;
+        mAt += inWord.size();
+        return true;
+    }
+
+    char16_t Peek() const { return mAt < mText.size() ? mText[mAt] : u'\0'; }
+
+    static constexpr std::u16string_view kBlanks = u" \t\r\n";
+    static constexpr std::u16string_view kNameStops = u" \t\r\n()|,?*+>%\"'<&;#";
+
+    std::u16string_view mText;
+    std::size_t mAt = 0;
+};
+
+/// Each declaration of an element is sound, and together they have few enough characters: the parser builds the
+/// model of each whole before it reports it. A '>' ends each, as it holds no quotes.
 bool HasBoundedElementDeclarations(std::u16string_view inText)
 {
     constexpr std::u16string_view kElementDeclaration = u"<!ELEMENT";
@@ -31,8 +142,12 @@ bool HasBoundedElementDeclarations(std::u16string_view inText)
     for (std::size_t at = inText.find(kElementDeclaration); at != inText.npos;
          at = inText.find(kElementDeclaration, at + 1))
     {
-        declared += std::min(inText.find(u'>', at), inText.size()) - at;
+        const std::size_t end = std::min(inText.find(u'>', at), inText.size());
+        declared += end - at;
         if (declared > kMostElementDeclarationCharacters)
+            return false;
+        const std::size_t start = at + kElementDeclaration.size();
+        if (!ContentModel::IsSound(inText.substr(start, end + 1 - start)))
             return false;
     }
     return true;
@@ -115,7 +230,7 @@ void SidecarParser::startIntSubset()
     // The parser builds the model of an element declaration whole before it reports it. Only the internal subset can
     // declare elements, and by now the parser has settled the encoding of the document.
     if (!HasBoundedElementDeclarations(Decode(mBytes, getScanner()->getReaderMgr()->getCurrentEncodingStr())))
-        Refuse("The models of element declarations cost far more than their text");
+        Refuse("The element declarations are unsound, or their models cost far more than their text");
     XercesDOMParser::startIntSubset();
 }
 
