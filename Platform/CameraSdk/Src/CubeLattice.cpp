@@ -15,7 +15,12 @@ constexpr int kResampledSize = 65;
 
 Floats ToNode(const Color& inColor)
 {
-    return Clamp(Floats{inColor[kRed], inColor[kGreen], inColor[kBlue], 0});
+    return Floats{inColor[kRed], inColor[kGreen], inColor[kBlue], 0};
+}
+
+Floats ToClampedNode(const Color& inColor)
+{
+    return Clamp(ToNode(inColor));
 }
 
 /// One 3D table over the unit cube is what a lattice is, so its nodes are taken as they are.
@@ -24,10 +29,13 @@ bool IsPlainTable(const CubeTables& inTables)
     return inTables.m1D.mSize == 0 && inTables.m3D.mSize >= 2 && inTables.m3D.mDomain.IsUnit();
 }
 
-Lattice TakeNodes(const CubeTable& inTable)
+/// The table's rows as they are; a table of one row becomes two nodes to an edge, all that row.
+Lattice MakeLattice(const CubeTable& inTable, Floats (*inToNode)(const Color&))
 {
+    if (inTable.mSize == 1)
+        return {2, std::vector<Floats>(2 * 2 * 2, inToNode(inTable.mRows.front()))};
     Lattice lattice{inTable.mSize, std::vector<Floats>(inTable.mRows.size())};
-    std::ranges::transform(inTable.mRows, lattice.mNodes.begin(), ToNode);
+    std::ranges::transform(inTable.mRows, lattice.mNodes.begin(), inToNode);
     return lattice;
 }
 
@@ -71,23 +79,12 @@ void Apply1D(const CubeTable& inTable, std::span<Color> ioColors)
     }
 }
 
-/// The table's rows as they are, outside 0 to 1 too: the colours are clamped only once interpolated. A table of one
-/// row becomes two nodes to an edge, all that row.
-Lattice MakeUnclampedLattice(const CubeTable& inTable)
-{
-    const auto toNode = [](const Color& inColor) { return Floats{inColor[kRed], inColor[kGreen], inColor[kBlue], 0}; };
-    if (inTable.mSize == 1)
-        return {2, std::vector<Floats>(2 * 2 * 2, toNode(inTable.mRows.front()))};
-    Lattice lattice{inTable.mSize, std::vector<Floats>(inTable.mRows.size())};
-    std::ranges::transform(inTable.mRows, lattice.mNodes.begin(), toNode);
-    return lattice;
-}
-
-/// The colours through the 3D table, four at a time; inputs outside 0 to 1 are clamped onto its faces.
+/// The colours through the 3D table, four at a time; inputs outside 0 to 1 are clamped onto its faces. The table's
+/// rows are taken outside 0 to 1 too: the colours are clamped only once interpolated.
 void Apply3D(const CubeTable& inTable, std::span<Color> ioColors)
 {
     const DomainScale toTable(inTable.mDomain);
-    const Lattice table = MakeUnclampedLattice(inTable);
+    const Lattice table = MakeLattice(inTable, ToNode);
     for (std::size_t first = 0; first < ioColors.size(); first += kLanes)
     {
         const std::span<Color> colors = ioColors.subspan(first, std::min<std::size_t>(kLanes, ioColors.size() - first));
@@ -118,7 +115,7 @@ Lattice Resample(const CubeTables& inTables)
         Apply3D(inTables.m3D, colors);
 
     Lattice lattice{size, std::vector<Floats>(colors.size())};
-    std::ranges::transform(colors, lattice.mNodes.begin(), ToNode);
+    std::ranges::transform(colors, lattice.mNodes.begin(), ToClampedNode);
     return lattice;
 }
 
@@ -131,7 +128,7 @@ std::optional<Lattice> ReadLattice(std::string_view inText)
     const std::optional<CubeTables> tables = ParseCube(inText);
     if (!tables)
         return std::nullopt;
-    return IsPlainTable(*tables) ? TakeNodes(tables->m3D) : Resample(*tables);
+    return IsPlainTable(*tables) ? MakeLattice(tables->m3D, ToClampedNode) : Resample(*tables);
 }
 
 } // namespace VireoSDK
