@@ -7,6 +7,7 @@
 #include "VireoSDK/SidecarLimits.h"
 #include "velacore/Timing.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Kestrel {
@@ -56,9 +57,10 @@ velacore::Result FindWriteFailure(const ClipPtr& inClip)
     const velacore::UTF16String sidecar = GetSidecarPath(GetClipPath(inClip));
     if (sidecar.empty())
         return velacore::kResultOK;
-    std::string present;
-    Kiln::File::ReadWhole(sidecar, VireoSDK::sidecar::kMostBytes, present);
-    const std::string trialBytes(present.size() + kRoomForOurModule, ' ');
+    Kiln::File present;
+    const std::uint64_t presentBytes = velacore::ResultFailed(present.Open(sidecar)) ? 0 : present.SizeOnDisk();
+    const std::string trialBytes(
+        std::min<std::uint64_t>(presentBytes, VireoSDK::sidecar::kMostBytes) + kRoomForOurModule, ' ');
 
     // Without a Close the trial never takes the sidecar's place, and goes with its object.
     Kiln::File trial;
