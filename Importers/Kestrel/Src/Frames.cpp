@@ -115,8 +115,10 @@ FrameProvider Kestrel::MakeFrameProvider() const
 {
     return [this](const PreviewRequest& inRequest) {
         WriteTimecode(inRequest); // First, so that nothing can throw while the frame has no owner.
+        // The LUT cache's answer, which the decode asks for again: the two differ only when the file changes between
+        // them, and the next preview then shows it.
         if (inRequest.mLutDropped)
-            *inRequest.mLutDropped = IsLutDropped(mClip, inRequest.mOptions); // The decode gets the same answer.
+            *inRequest.mLutDropped = IsLutDropped(mClip, inRequest.mOptions);
         return DecodeVideoWithPossibleHDRBlend(inRequest);
     };
 }
