@@ -14,9 +14,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace velacore::threads {
 namespace {
@@ -33,15 +36,35 @@ struct Activity
     std::size_t mTasks = 0;
 };
 
-/// A task that counts as activity until it has run and let go of all it holds, or has been dropped.
-class CountedTask
+/// Counts as activity for as long as it lives.
+class ActivityCount
 {
 public:
-    explicit CountedTask(Task inTask) : mCounted(&Immortal<Activity>()), mTask(std::move(inTask))
+    ActivityCount() : mCounted(&Immortal<Activity>())
     {
         const std::lock_guard lock(mCounted->mMutex);
         ++mCounted->mTasks;
     }
+
+private:
+    struct Uncount
+    {
+        void operator()(Activity* ioActivity) const
+        {
+            const std::lock_guard lock(ioActivity->mMutex);
+            if (--ioActivity->mTasks == 0)
+                ioActivity->mBecameIdle.notify_all();
+        }
+    };
+
+    std::unique_ptr<Activity, Uncount> mCounted;
+};
+
+/// A task that counts as activity until it has run and let go of all it holds, or has been dropped.
+class CountedTask
+{
+public:
+    explicit CountedTask(Task inTask) : mTask(std::move(inTask)) {}
 
     void operator()() const
     {
@@ -56,17 +79,7 @@ public:
     }
 
 private:
-    struct Uncount
-    {
-        void operator()(Activity* ioActivity) const
-        {
-            const std::lock_guard lock(ioActivity->mMutex);
-            if (--ioActivity->mTasks == 0)
-                ioActivity->mBecameIdle.notify_all();
-        }
-    };
-
-    std::unique_ptr<Activity, Uncount> mCounted; // Before the task, so that it goes after it.
+    ActivityCount mCounted; // Before the task, so that it goes after it.
     Task mTask;
 };
 
@@ -164,7 +177,7 @@ struct SharedPools
     }
 };
 
-/// Shared with the tasks, some of which start only when the bands are long done and find none. The work is the
+/// Shared with the helpers, some of which start only when the bands are long done and find none. The work is the
 /// caller's, and is called only for a band that the caller is still waiting for.
 class SharedBands
 {
@@ -172,28 +185,6 @@ public:
     SharedBands(std::ptrdiff_t inBands, const BandWork& inWork, const std::function<void(std::size_t)>& inFinish)
         : mBands(inBands), mWork(inWork), mFinish(inFinish)
     {
-    }
-
-    /// Wakes this participant's share of the helpers, which wake theirs in turn, and then takes bands. Waking a worker
-    /// costs the waker several microseconds: a caller that woke every helper itself spent the whole of a short picture
-    /// doing so, while the helpers took every band.
-    static void WakeAndTakeBands(const std::shared_ptr<SharedBands>& inBands, std::size_t inParticipant,
-                                 std::size_t inHelpers)
-    {
-        try
-        {
-            const std::size_t last = std::min(inHelpers, kWokenByEach * (inParticipant + 1));
-            for (std::size_t helper = kWokenByEach * inParticipant + 1; helper <= last && !inBands->AreAllTaken();
-                 ++helper)
-                GetCPUBoundExecutor()->Post(
-                    [inBands, helper, inHelpers] { WakeAndTakeBands(inBands, helper, inHelpers); });
-        }
-        catch (const std::exception& exception)
-        {
-            // Fewer helpers, not a failure: the others take whatever bands they leave.
-            logging::LogException(exception, "velacore::threads::ShareBands");
-        }
-        inBands->TakeBands(inParticipant);
     }
 
     void TakeBands(std::size_t inParticipant)
@@ -225,6 +216,117 @@ private:
     std::atomic<std::ptrdiff_t> mBandsDone{0};
 };
 
+/// Tells the processor that this thread only waits, where it can be told.
+void Relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+/// Threads that do nothing but help with shared bands, one for each core beside the caller's.
+///
+/// Waking a sleeping thread costs the waker several microseconds and the thread tens more before it runs, so the
+/// helpers of a short picture all but miss it: each helper sleeps on a word of its own, so that a wake is one call to
+/// the kernel; each participant wakes two, who wake two more in turn, because a caller that woke every helper itself
+/// spent the whole of a short picture doing so; and a helper stays awake for a moment after each picture, because
+/// pictures come in runs (a frame's copy, then its histograms) and one that finds its helpers awake needs no wake.
+class BandCrew
+{
+public:
+    BandCrew()
+    {
+        const unsigned helpers = CountUsableCores() - 1;
+        mMembers.reserve(helpers);
+        try
+        {
+            while (mMembers.size() < helpers)
+            {
+                auto member = std::make_unique<Member>();
+                std::thread([this, &served = *member, participant = mMembers.size() + 1] {
+                    Serve(served, participant);
+                }).detach();
+                mMembers.push_back(std::move(member));
+            }
+        }
+        catch (const std::exception& exception)
+        {
+            // Fewer helpers, not a failure: the callers take whatever bands they leave.
+            logging::LogException(exception, "velacore::threads::ShareBands");
+        }
+    }
+
+    std::size_t CountHelpers() const { return mMembers.size(); }
+
+    /// Wakes this participant's share of the helpers, and then takes bands.
+    void WakeAndTakeBands(const std::shared_ptr<SharedBands>& inBands, std::size_t inParticipant, std::size_t inHelpers)
+    {
+        const std::size_t last = std::min(inHelpers, kWokenByEach * (inParticipant + 1));
+        for (std::size_t helper = kWokenByEach * inParticipant + 1; helper <= last && !inBands->AreAllTaken(); ++helper)
+            mMembers[helper - 1]->Assign(inBands, inHelpers);
+        inBands->TakeBands(inParticipant);
+    }
+
+private:
+    /// A pause between pictures that is shorter than this finds the helpers awake. It covers the time from a frame's
+    /// copy on a worker to its histograms on the UI thread, and each picture costs up to this much of every helper's
+    /// time beyond its bands.
+    static constexpr std::chrono::microseconds kStayAwake{60};
+
+    struct Assignment
+    {
+        std::shared_ptr<SharedBands> mBands;
+        std::size_t mHelpers = 0;
+        std::optional<ActivityCount> mCounted; // Until the helper has done with the picture.
+    };
+
+    struct Member
+    {
+        std::mutex mMutex;
+        Assignment mAssignment;
+        std::atomic<std::uint32_t> mAssigned{0};
+
+        /// One that the helper has not taken up yet is replaced: that picture's caller takes what bands are left.
+        void Assign(const std::shared_ptr<SharedBands>& inBands, std::size_t inHelpers)
+        {
+            {
+                Assignment assignment{inBands, inHelpers, {}};
+                assignment.mCounted.emplace();
+                const std::lock_guard lock(mMutex);
+                std::swap(mAssignment, assignment);
+            }
+            mAssigned.fetch_add(1, std::memory_order_release);
+            mAssigned.notify_one();
+        }
+
+        Assignment TakeAssignment()
+        {
+            const std::lock_guard lock(mMutex);
+            return std::exchange(mAssignment, {});
+        }
+    };
+
+    [[noreturn]] void Serve(Member& ioMember, std::size_t inParticipant)
+    {
+        for (std::uint32_t answered = 0;;)
+        {
+            const auto awakeUntil = std::chrono::steady_clock::now() + kStayAwake;
+            while (ioMember.mAssigned.load(std::memory_order_acquire) == answered &&
+                   std::chrono::steady_clock::now() < awakeUntil)
+                Relax();
+            ioMember.mAssigned.wait(answered, std::memory_order_acquire);
+
+            // Every assignment counted so far is in the slot, or was replaced by a later one that is.
+            answered = ioMember.mAssigned.load(std::memory_order_acquire);
+            const Assignment assignment = ioMember.TakeAssignment();
+            if (assignment.mBands)
+                WakeAndTakeBands(assignment.mBands, inParticipant, assignment.mHelpers);
+        }
+    }
+
+    std::vector<std::unique_ptr<Member>> mMembers;
+};
+
 struct MainThread
 {
     std::mutex mMutex;
@@ -248,9 +350,11 @@ void ShareBands(std::ptrdiff_t inBands, const BandWork& inWork, const std::funct
 {
     if (inBands <= 0)
         return;
+    BandCrew& crew = Immortal<BandCrew>();
     const auto bands = std::make_shared<SharedBands>(inBands, inWork, inFinish);
-    const auto helpers = static_cast<std::size_t>(std::min<std::ptrdiff_t>(CountUsableCores() - 1, inBands - 1));
-    SharedBands::WakeAndTakeBands(bands, 0, helpers);
+    const auto helpers = static_cast<std::size_t>(
+        std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(crew.CountHelpers()), inBands - 1));
+    crew.WakeAndTakeBands(bands, 0, helpers);
     bands->WaitForAllBands();
 }
 

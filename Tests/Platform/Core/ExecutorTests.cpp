@@ -213,13 +213,23 @@ TEST(ShareBands, AHelpersBandsCountAsDoneOnlyOnceItHasFinished)
     EXPECT_FALSE(helperFinishedAfterTheReturn);
 }
 
-TEST(ShareBands, ABusyPoolLeavesTheBandsToTheCallerAndItsLateTasksDoNothing)
+TEST(ShareBands, HelpersBusyWithAnotherPictureLeaveTheBandsToTheCallerAndDoNothingLate)
 {
-    Testing::NarrowToCores(2);
+    constexpr std::ptrdiff_t kHeldBands = 2;
+    if (Testing::NarrowToCores(kHeldBands) < kHeldBands)
+        GTEST_SKIP() << "no helper on one core";
+
+    // Another thread's picture holds the one helper, until the second picture has returned.
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
-    for (unsigned worker = 0; worker < CountUsableCores(); ++worker)
-        GetCPUBoundExecutor()->Post([released] { released.wait(); });
+    std::latch eachHoldsABand(kHeldBands);
+    auto other = std::async(std::launch::async, [&] {
+        ShareBands(kHeldBands, [&](std::ptrdiff_t, std::size_t) {
+            eachHoldsABand.count_down();
+            released.wait();
+        });
+    });
+    eachHoldsABand.wait();
 
     std::atomic<bool> returned = false;
     std::atomic<int> bands = 0;
@@ -233,7 +243,8 @@ TEST(ShareBands, ABusyPoolLeavesTheBandsToTheCallerAndItsLateTasksDoNothing)
         [&](std::size_t) { lateCalls += returned.load(); });
     returned = true;
     release.set_value();
-    WaitUntilIdle();
+    other.get();
+    WaitUntilIdle(); // Also until the helper has taken up the second picture, late, and found no band.
 
     EXPECT_EQ(bands, 100);
     EXPECT_EQ(lateCalls, 0);

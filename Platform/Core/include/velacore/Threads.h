@@ -45,11 +45,12 @@ AsyncExecutorPtr GetIOBoundExecutor();
 /// A pool of the caller's own, for tasks that wait on the shared ones. Its last owner joins it, so is not its task.
 AsyncExecutorPtr CreateCPUBoundExecutor();
 
-/// Runs inWork(band, participant) once for each of inBands bands, which the calling thread, participant 0, and tasks
-/// of the shared CPU-bound pool take in turn until none is left; a participant is below CountUsableCores(). When
+/// Runs inWork(band, participant) once for each of inBands bands, which the calling thread, participant 0, and helper
+/// threads kept for this alone take in turn until none is left; a participant is below CountUsableCores(). When
 /// given, inFinish(participant) runs on a participant after its last band, before its bands count as done, and not
-/// at all on one that took none. Returns when every band is done: it waits only for bands that a task has taken,
-/// never for a task to start, so a busy pool cannot hold it up. The work must not throw.
+/// at all on one that took none. Returns when every band is done: it waits only for bands that a helper has taken,
+/// never for a helper to start, so helpers busy with another caller's bands cannot hold it up. Until a helper has
+/// done with the bands, or found none, it counts as a task for WaitUntilIdle. The work must not throw.
 using BandWork = std::function<void(std::ptrdiff_t inBand, std::size_t inParticipant)>;
 void ShareBands(std::ptrdiff_t inBands, const BandWork& inWork,
                 const std::function<void(std::size_t inParticipant)>& inFinish = {});
