@@ -73,8 +73,9 @@ std::int64_t CountRowBytes(CvPixelFormat inFormat, std::int64_t inWidth)
     return inFormat == CvPixelFormat::BGRX8u ? inWidth * kChannels : 0;
 }
 
-/// A copy at least this large is shared out over the CPU pool, and goes past the processor's cache: the copier never
-/// reads the new frame, and a frame that displaces the cache on its way in costs a read of every line that it writes.
+/// A copy at least this large is shared out over the band helpers, and goes past the processor's cache: the copier
+/// never reads the new frame, and a frame that displaces the cache on its way in costs a read of every line that it
+/// writes.
 constexpr std::int64_t kLargeCopyBytes = std::int64_t{1} << 20;
 /// What one thread takes of a large copy at a time.
 constexpr std::int64_t kCopyBandBytes = std::int64_t{64} << 10;

@@ -64,7 +64,7 @@ void HistogramData::Compute(Frix inFrix)
     if (!inFrix)
         return;
 
-    // The rows are shared out over the CPU pool; each thread counts into tallies of its own, and sums them itself.
+    // The rows are shared out over the band helpers; each thread counts into tallies of its own, and sums them itself.
     const FrixRecord frame = **inFrix;
     std::vector<Tallies> tallies(velacore::threads::CountUsableCores());
     velacore::threads::ShareBands(
