@@ -261,9 +261,18 @@ public:
     /// Wakes this participant's share of the helpers, and then takes bands.
     void WakeAndTakeBands(const std::shared_ptr<SharedBands>& inBands, std::size_t inParticipant, std::size_t inHelpers)
     {
-        const std::size_t last = std::min(inHelpers, kWokenByEach * (inParticipant + 1));
-        for (std::size_t helper = kWokenByEach * inParticipant + 1; helper <= last && !inBands->AreAllTaken(); ++helper)
-            mMembers[helper - 1]->Assign(inBands, inHelpers);
+        try
+        {
+            const std::size_t last = std::min(inHelpers, kWokenByEach * (inParticipant + 1));
+            for (std::size_t helper = kWokenByEach * inParticipant + 1; helper <= last && !inBands->AreAllTaken();
+                 ++helper)
+                mMembers[helper - 1]->Assign(inBands, inHelpers);
+        }
+        catch (const std::exception& exception)
+        {
+            // Fewer helpers, not a failure: the others take whatever bands they leave.
+            logging::LogException(exception, "velacore::threads::ShareBands");
+        }
         inBands->TakeBands(inParticipant);
     }
 
