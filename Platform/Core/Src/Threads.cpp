@@ -182,10 +182,14 @@ struct SharedPools
 class SharedBands
 {
 public:
-    SharedBands(std::ptrdiff_t inBands, const BandWork& inWork, const std::function<void(std::size_t)>& inFinish)
-        : mBands(inBands), mWork(inWork), mFinish(inFinish)
+    SharedBands(std::ptrdiff_t inBands, std::size_t inHelpers, const BandWork& inWork,
+                const std::function<void(std::size_t)>& inFinish)
+        : mBands(inBands), mHelpers(inHelpers), mWork(inWork), mFinish(inFinish)
     {
     }
+
+    /// How many helpers are woken for these bands: participants 1 to this.
+    std::size_t CountHelpers() const { return mHelpers; }
 
     void TakeBands(std::size_t inParticipant)
     {
@@ -210,6 +214,7 @@ public:
 
 private:
     const std::ptrdiff_t mBands;
+    const std::size_t mHelpers;
     const BandWork& mWork;
     const std::function<void(std::size_t)>& mFinish;
     std::atomic<std::ptrdiff_t> mNextBand{0};
@@ -259,14 +264,14 @@ public:
     std::size_t CountHelpers() const { return mMembers.size(); }
 
     /// Wakes this participant's share of the helpers, and then takes bands.
-    void WakeAndTakeBands(const std::shared_ptr<SharedBands>& inBands, std::size_t inParticipant, std::size_t inHelpers)
+    void WakeAndTakeBands(const std::shared_ptr<SharedBands>& inBands, std::size_t inParticipant)
     {
         try
         {
-            const std::size_t last = std::min(inHelpers, kWokenByEach * (inParticipant + 1));
+            const std::size_t last = std::min(inBands->CountHelpers(), kWokenByEach * (inParticipant + 1));
             for (std::size_t helper = kWokenByEach * inParticipant + 1; helper <= last && !inBands->AreAllTaken();
                  ++helper)
-                mMembers[helper - 1]->Assign(inBands, inHelpers);
+                mMembers[helper - 1]->Assign(inBands);
         }
         catch (const std::exception& exception)
         {
@@ -285,7 +290,6 @@ private:
     struct Assignment
     {
         std::shared_ptr<SharedBands> mBands;
-        std::size_t mHelpers = 0;
         std::optional<ActivityCount> mCounted; // Until the helper has done with the picture.
     };
 
@@ -296,10 +300,10 @@ private:
         std::atomic<std::uint32_t> mAssigned{0};
 
         /// One that the helper has not taken up yet is replaced: that picture's caller takes what bands are left.
-        void Assign(const std::shared_ptr<SharedBands>& inBands, std::size_t inHelpers)
+        void Assign(const std::shared_ptr<SharedBands>& inBands)
         {
             {
-                Assignment assignment{inBands, inHelpers, {}};
+                Assignment assignment{inBands, {}};
                 assignment.mCounted.emplace();
                 const std::lock_guard lock(mMutex);
                 std::swap(mAssignment, assignment);
@@ -329,7 +333,7 @@ private:
             answered = ioMember.mAssigned.load(std::memory_order_acquire);
             const Assignment assignment = ioMember.TakeAssignment();
             if (assignment.mBands)
-                WakeAndTakeBands(assignment.mBands, inParticipant, assignment.mHelpers);
+                WakeAndTakeBands(assignment.mBands, inParticipant);
         }
     }
 
@@ -360,10 +364,10 @@ void ShareBands(std::ptrdiff_t inBands, const BandWork& inWork, const std::funct
     if (inBands <= 0)
         return;
     BandCrew& crew = Immortal<BandCrew>();
-    const auto bands = std::make_shared<SharedBands>(inBands, inWork, inFinish);
     const auto helpers = static_cast<std::size_t>(
         std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(crew.CountHelpers()), inBands - 1));
-    crew.WakeAndTakeBands(bands, 0, helpers);
+    const auto bands = std::make_shared<SharedBands>(inBands, helpers, inWork, inFinish);
+    crew.WakeAndTakeBands(bands, 0);
     bands->WaitForAllBands();
 }
 
